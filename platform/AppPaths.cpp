@@ -1,0 +1,61 @@
+#include "AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace platform::AppPaths {
+
+namespace {
+QString& startFolderStore()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void rememberStartFolder()
+{
+    startFolderStore() = QDir::currentPath();
+}
+
+QString startFolder()
+{
+    if (startFolderStore().isEmpty())
+        rememberStartFolder();
+    return startFolderStore();
+}
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString userDataFolder(const QString& program)
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QString folder = base + QLatin1Char('/') + program;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString tempFolder()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QLatin1Char('/') +
+                                QCoreApplication::applicationName() + QStringLiteral("-XXXXXX"));
+    return folder.path();
+}
+
+QString commandLinePath(const QStringList& arguments)
+{
+    QString joined = arguments.join(QLatin1Char(' '));
+    if (joined.size() >= 2 && joined.startsWith(QLatin1Char('"')) &&
+        joined.endsWith(QLatin1Char('"')))
+        joined = joined.mid(1, joined.size() - 2);
+    if (joined.isEmpty())
+        return joined;
+    return QDir(startFolder()).absoluteFilePath(joined);
+}
+
+} // namespace platform::AppPaths

@@ -1,0 +1,55 @@
+#include "Prompt.h"
+
+#include "QtPrompt.h"
+
+#include <QStringList>
+
+namespace platform {
+
+namespace {
+Prompt* installed = nullptr;
+
+Prompt& qtPrompt()
+{
+    static QtPrompt instance;
+    return instance;
+}
+} // namespace
+
+Prompt& prompt()
+{
+    return installed ? *installed : qtPrompt();
+}
+
+void setPrompt(Prompt* replacement)
+{
+    installed = replacement;
+}
+
+MsgAnswer messageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
+                     const QString& title, int defaultButton)
+{
+    return prompt().message(parent, MessageRequest{title, text, icon, buttons, defaultButton});
+}
+
+QString qtFilter(const QString& pipeFilter)
+{
+    QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty() && parts[i + 1].isEmpty())
+            continue;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // A description that already shows its patterns keeps them; Qt reads the last
+        // parenthesised group as the patterns.
+        QString description = parts[i];
+        if (description.endsWith(QLatin1Char(')')) && description.contains(patterns))
+            filters << description;
+        else
+            filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace platform

@@ -1,0 +1,157 @@
+#include "QtPrompt.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace platform {
+
+namespace {
+
+QString titleOrAppName(const QString& title)
+{
+    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    MsgAnswer answer;
+};
+
+QList<ButtonSpec> buttonsFor(MsgButtons buttons)
+{
+    using B = QMessageBox;
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return {{B::Ok, MsgAnswer::Ok}};
+    case MsgButtons::OkCancel:
+        return {{B::Ok, MsgAnswer::Ok}, {B::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::YesNo:
+        return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}};
+    case MsgButtons::YesNoCancel:
+        return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}, {B::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::RetryCancel:
+        return {{B::Retry, MsgAnswer::Retry}, {B::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::AbortRetryIgnore:
+        return {{B::Abort, MsgAnswer::Abort},
+                {B::Retry, MsgAnswer::Retry},
+                {B::Ignore, MsgAnswer::Ignore}};
+    }
+    return {{B::Ok, MsgAnswer::Ok}};
+}
+
+QMessageBox::Icon qtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Critical:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MsgAnswer QtPrompt::message(QWidget* parent, const MessageRequest& request)
+{
+    QMessageBox box(qtIcon(request.icon), titleOrAppName(request.title), request.text,
+                    QMessageBox::NoButton, parent);
+    const QList<ButtonSpec> specs = buttonsFor(request.buttons);
+    QMessageBox::StandardButtons all;
+    for (const ButtonSpec& spec : specs)
+        all |= spec.button;
+    box.setStandardButtons(all);
+    int defaultIndex = qBound(0, request.defaultButton, int(specs.size()) - 1);
+    box.setDefaultButton(specs[defaultIndex].button);
+    const auto clicked = QMessageBox::StandardButton(box.exec());
+    for (const ButtonSpec& spec : specs)
+        if (spec.button == clicked)
+            return spec.answer;
+    // Closed with Esc or the title bar: the cancelling choice.
+    for (MsgAnswer fallback : {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Ok})
+        for (const ButtonSpec& spec : specs)
+            if (spec.answer == fallback)
+                return fallback;
+    return specs.front().answer;
+}
+
+bool QtPrompt::input(QWidget* parent, const InputRequest& request, QString& answer)
+{
+    bool ok = false;
+    QString text = QInputDialog::getText(parent, titleOrAppName(request.title), request.label,
+                                         QLineEdit::Normal, request.defaultText, &ok);
+    if (ok)
+        answer = text;
+    return ok;
+}
+
+QString QtPrompt::openFile(QWidget* parent, const FileRequest& request)
+{
+    QFileDialog dialog(parent, request.title, request.initialDir, qtFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtPrompt::saveFile(QWidget* parent, const FileRequest& request)
+{
+    QString start = request.initialDir;
+    if (!request.defaultName.isEmpty())
+        start = start.isEmpty() ? request.defaultName : start + QLatin1Char('/') + request.defaultName;
+    QFileDialog dialog(parent, request.title, start, qtFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtPrompt::chooseFolder(QWidget* parent, const FolderRequest& request)
+{
+    return QFileDialog::getExistingDirectory(parent, request.title, request.initialDir);
+}
+
+bool QtPrompt::chooseFont(QWidget* parent, const QString& title, QFont& font)
+{
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, font, parent, title);
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+bool QtPrompt::chooseColor(QWidget* parent, const QString& title, QColor& color)
+{
+    QColor chosen = QColorDialog::getColor(color, parent, title);
+    if (!chosen.isValid())
+        return false;
+    color = chosen;
+    return true;
+}
+
+bool QtPrompt::choosePrinter(QWidget* parent, const QString& title, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace platform

@@ -1,0 +1,144 @@
+#include "ScriptedPrompt.h"
+
+#include <QStringList>
+
+namespace platform {
+
+namespace {
+QList<MsgAnswer> answersOf(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return {MsgAnswer::Ok};
+    case MsgButtons::OkCancel:
+        return {MsgAnswer::Ok, MsgAnswer::Cancel};
+    case MsgButtons::YesNo:
+        return {MsgAnswer::Yes, MsgAnswer::No};
+    case MsgButtons::YesNoCancel:
+        return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+    case MsgButtons::RetryCancel:
+        return {MsgAnswer::Retry, MsgAnswer::Cancel};
+    case MsgButtons::AbortRetryIgnore:
+        return {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
+    }
+    return {MsgAnswer::Ok};
+}
+} // namespace
+
+ScriptedPrompt::ScriptedPrompt()
+{
+    setPrompt(this);
+}
+
+ScriptedPrompt::~ScriptedPrompt()
+{
+    if (&prompt() == this)
+        setPrompt(nullptr);
+}
+
+QStringList ScriptedPrompt::messages() const
+{
+    QStringList texts;
+    for (const Record& record : records)
+        if (record.kind == Kind::Message)
+            texts << record.text;
+    return texts;
+}
+
+QVariant ScriptedPrompt::next()
+{
+    return answers.isEmpty() ? QVariant() : answers.takeFirst();
+}
+
+QString ScriptedPrompt::nextText()
+{
+    return next().toString();
+}
+
+MsgAnswer ScriptedPrompt::message(QWidget* parent, const MessageRequest& request)
+{
+    Record record{Kind::Message, request.title, request.text, request.icon, request.buttons,
+                  request.defaultButton};
+    record.parent = parent;
+    records.append(record);
+    const QList<MsgAnswer> offered = answersOf(request.buttons);
+    QVariant answer = next();
+    if (answer.isValid())
+        return MsgAnswer(answer.toInt());
+    return offered.value(request.defaultButton, offered.front());
+}
+
+bool ScriptedPrompt::input(QWidget* parent, const InputRequest& request, QString& answer)
+{
+    Record record{Kind::Input, request.title, request.label};
+    record.defaultName = request.defaultText;
+    record.parent = parent;
+    records.append(record);
+    QVariant queued = next();
+    if (!queued.isValid() || queued.toString().isNull())
+        return false;
+    answer = queued.toString();
+    return true;
+}
+
+QString ScriptedPrompt::openFile(QWidget* parent, const FileRequest& request)
+{
+    Record record{Kind::OpenFile, request.title, request.filter};
+    record.initialDir = request.initialDir;
+    record.parent = parent;
+    records.append(record);
+    return nextText();
+}
+
+QString ScriptedPrompt::saveFile(QWidget* parent, const FileRequest& request)
+{
+    Record record{Kind::SaveFile, request.title, request.filter};
+    record.initialDir = request.initialDir;
+    record.defaultName = request.defaultName;
+    record.parent = parent;
+    records.append(record);
+    return nextText();
+}
+
+QString ScriptedPrompt::chooseFolder(QWidget* parent, const FolderRequest& request)
+{
+    Record record{Kind::Folder, request.title};
+    record.initialDir = request.initialDir;
+    record.parent = parent;
+    records.append(record);
+    return nextText();
+}
+
+bool ScriptedPrompt::chooseFont(QWidget* parent, const QString& title, QFont& font)
+{
+    Record record{Kind::Font, title};
+    record.parent = parent;
+    records.append(record);
+    QVariant answer = next();
+    if (answer.typeId() != QMetaType::QFont)
+        return false;
+    font = answer.value<QFont>();
+    return true;
+}
+
+bool ScriptedPrompt::chooseColor(QWidget* parent, const QString& title, QColor& color)
+{
+    Record record{Kind::Color, title};
+    record.parent = parent;
+    records.append(record);
+    QVariant answer = next();
+    if (answer.typeId() != QMetaType::QColor)
+        return false;
+    color = answer.value<QColor>();
+    return true;
+}
+
+bool ScriptedPrompt::choosePrinter(QWidget* parent, const QString& title, QPrinter&)
+{
+    Record record{Kind::Printer, title};
+    record.parent = parent;
+    records.append(record);
+    return next().toBool();
+}
+
+} // namespace platform
