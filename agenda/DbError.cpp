@@ -1,0 +1,29 @@
+#include "DbError.h"
+
+DbError::DbError(int number, const QString& description)
+    : number(number), description(description),
+      whatText((QString::number(number) + QLatin1Char(' ') + description).toUtf8()) {}
+
+DbError DbError::noCurrentRecord() {
+    return DbError(NoCurrentRecord,
+                   QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                  "deleted. Requested operation requires a current record."));
+}
+
+DbError DbError::notUpdatable() {
+    return DbError(NotUpdatable,
+                   QStringLiteral("Current Recordset does not support updating. This may be a "
+                                  "limitation of the provider, or of the selected locktype."));
+}
+
+DbError DbError::itemNotFound(int ordinal) {
+    return DbError(ItemNotFound,
+                   QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                  "requested name or ordinal (%1).")
+                       .arg(ordinal));
+}
+
+DbError DbError::objectClosed() {
+    return DbError(ObjectClosed,
+                   QStringLiteral("Operation is not allowed when the object is closed."));
+}

@@ -1,0 +1,483 @@
+#include "RecordSet.h"
+
+#include "Connection.h"
+#include "DbError.h"
+#include "Statement.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One field of a stored record. Text and blobs live in the set's byte store.
+struct Cell {
+    qint64 number = 0; // integer value, double bits, or offset into the store
+    int length = 0;
+    int type = SQLITE_NULL;
+};
+
+QString quoted(const QString& name) {
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+} // namespace
+
+struct RecordSet::Data {
+    enum class Edit { None, Changing, Adding };
+
+    Connection* connection = nullptr;
+    std::unique_ptr<Statement> query;
+    QVariantList params;
+    LockType lock = LockType::ReadOnly;
+
+    int fields = 0;
+    QStringList names;
+    // Write-back target; empty when the query is not one table's columns.
+    QString table;
+    QStringList columns;
+    std::unique_ptr<Statement> updateStatement;
+    std::unique_ptr<Statement> insertStatement;
+    std::unique_ptr<Statement> deleteStatement;
+
+    std::vector<Cell> cells;  // records x fields
+    std::vector<qint64> keys; // one per record: the bookmark
+    std::string store;
+    qint64 nextSerial = 0;
+    int pos = -1;
+
+    Edit edit = Edit::None;
+    QVariantList buffer;
+
+    int count() const { return fields ? int(cells.size() / size_t(fields)) : 0; }
+    const Cell& cell(int record, int field) const { return cells[size_t(record) * fields + field]; }
+    bool keyed() const { return !table.isEmpty(); }
+
+    QVariant cellValue(int record, int field) const {
+        const Cell& c = cell(record, field);
+        switch (c.type) {
+        case SQLITE_INTEGER:
+            return c.number;
+        case SQLITE_FLOAT: {
+            double real;
+            std::memcpy(&real, &c.number, sizeof real);
+            return real;
+        }
+        case SQLITE_TEXT:
+            return QString::fromUtf8(store.data() + c.number, c.length);
+        case SQLITE_BLOB:
+            return QByteArray(store.data() + c.number, c.length);
+        default:
+            return QVariant();
+        }
+    }
+
+    Cell makeCell(const QVariant& raw) {
+        QVariant v = Statement::storable(raw);
+        Cell c;
+        if (!v.isValid())
+            return c;
+        switch (v.metaType().id()) {
+        case QMetaType::LongLong:
+            c.type = SQLITE_INTEGER;
+            c.number = v.toLongLong();
+            return c;
+        case QMetaType::Double: {
+            double real = v.toDouble();
+            c.type = SQLITE_FLOAT;
+            std::memcpy(&c.number, &real, sizeof real);
+            return c;
+        }
+        default: {
+            QByteArray bytes = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray()
+                                                                          : v.toString().toUtf8();
+            c.type = v.metaType().id() == QMetaType::QByteArray ? SQLITE_BLOB : SQLITE_TEXT;
+            c.number = qint64(store.size());
+            c.length = int(bytes.size());
+            store.append(bytes.constData(), size_t(bytes.size()));
+            return c;
+        }
+        }
+    }
+
+    void readRow(sqlite3_stmt* s) {
+        for (int f = 0; f < fields; ++f) {
+            Cell c;
+            c.type = sqlite3_column_type(s, f);
+            switch (c.type) {
+            case SQLITE_INTEGER:
+                c.number = sqlite3_column_int64(s, f);
+                break;
+            case SQLITE_FLOAT: {
+                double real = sqlite3_column_double(s, f);
+                std::memcpy(&c.number, &real, sizeof real);
+                break;
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const char* bytes = c.type == SQLITE_TEXT
+                                        ? reinterpret_cast<const char*>(sqlite3_column_text(s, f))
+                                        : static_cast<const char*>(sqlite3_column_blob(s, f));
+                c.length = sqlite3_column_bytes(s, f);
+                c.number = qint64(store.size());
+                if (c.length)
+                    store.append(bytes, size_t(c.length));
+                break;
+            }
+            default:
+                break;
+            }
+            cells.push_back(c);
+        }
+    }
+
+    void describe(sqlite3_stmt* s) {
+        fields = sqlite3_column_count(s);
+        names.clear();
+        columns.clear();
+        table.clear();
+        bool oneTable = fields > 0;
+        for (int f = 0; f < fields; ++f) {
+            names << QString::fromUtf8(sqlite3_column_name(s, f));
+            const char* origin = sqlite3_column_origin_name(s, f);
+            const char* owner = sqlite3_column_table_name(s, f);
+            if (!origin || !owner) {
+                oneTable = false;
+                continue;
+            }
+            QString ownerName = QString::fromUtf8(owner);
+            if (f == 0)
+                table = ownerName;
+            else if (ownerName != table)
+                oneTable = false;
+            columns << QString::fromUtf8(origin);
+        }
+        if (!oneTable)
+            table.clear();
+    }
+
+    void prepareWrites(sqlite3* db) {
+        updateStatement.reset();
+        insertStatement.reset();
+        deleteStatement.reset();
+        if (lock != LockType::Optimistic || !keyed())
+            return;
+        QStringList sets, marks, names;
+        for (int f = 1; f < fields; ++f)
+            sets << quoted(columns[f]) + QStringLiteral(" = ?") + QString::number(f);
+        for (int f = 0; f < fields; ++f) {
+            names << quoted(columns[f]);
+            marks << QStringLiteral("?") + QString::number(f + 1);
+        }
+        QString where = QStringLiteral(" WHERE ") + quoted(columns[0]) + QStringLiteral(" = ?") +
+                        QString::number(fields);
+        if (fields > 1)
+            updateStatement = std::make_unique<Statement>(
+                db, QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") +
+                        sets.join(QStringLiteral(", ")) + where);
+        insertStatement = std::make_unique<Statement>(
+            db, QStringLiteral("INSERT INTO ") + quoted(table) + QStringLiteral(" (") +
+                    names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                    marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        deleteStatement = std::make_unique<Statement>(
+            db, QStringLiteral("DELETE FROM ") + quoted(table) + QStringLiteral(" WHERE ") +
+                    quoted(columns[0]) + QStringLiteral(" = ?1"));
+    }
+};
+
+RecordSet::RecordSet() : d(std::make_unique<Data>()) {}
+
+RecordSet::~RecordSet() = default;
+
+void RecordSet::open(Connection& connection, const QString& sql, const QVariantList& params,
+                     LockType lock) {
+    close();
+    sqlite3* db = connection.handle();
+    auto query = std::make_unique<Statement>(db, sql);
+    d->connection = &connection;
+    d->params = params;
+    d->lock = lock;
+    d->describe(query->handle());
+    d->query = std::move(query);
+    try {
+        d->prepareWrites(db);
+        load();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void RecordSet::load() {
+    d->cells.clear();
+    d->keys.clear();
+    d->store.clear();
+    d->query->bind(d->params);
+    sqlite3_stmt* s = d->query->handle();
+    while (d->query->step())
+        d->readRow(s);
+    d->query->reset();
+    int records = d->count();
+    d->keys.reserve(size_t(records));
+    for (int r = 0; r < records; ++r) {
+        const Cell& key = d->cell(r, 0);
+        d->keys.push_back(d->keyed() && key.type == SQLITE_INTEGER ? key.number : d->nextSerial++);
+    }
+    d->pos = records ? 0 : -1;
+    d->edit = Data::Edit::None;
+}
+
+bool RecordSet::isOpen() const {
+    return d->query != nullptr;
+}
+
+void RecordSet::close() {
+    d = std::make_unique<Data>();
+}
+
+void RecordSet::requireOpen() const {
+    if (!isOpen())
+        throw DbError::objectClosed();
+}
+
+void RecordSet::requireCurrent() const {
+    requireOpen();
+    if (d->edit == Data::Edit::Adding)
+        return;
+    if (d->pos < 0 || d->pos >= d->count())
+        throw DbError::noCurrentRecord();
+}
+
+void RecordSet::requireField(int ordinal) const {
+    if (ordinal < 0 || ordinal >= d->fields)
+        throw DbError::itemNotFound(ordinal);
+}
+
+void RecordSet::requireWritable() const {
+    requireOpen();
+    if (d->lock != LockType::Optimistic || !d->insertStatement)
+        throw DbError::notUpdatable();
+}
+
+int RecordSet::recordCount() const {
+    requireOpen();
+    return d->count();
+}
+
+int RecordSet::fieldCount() const {
+    requireOpen();
+    return d->fields;
+}
+
+QString RecordSet::fieldName(int ordinal) const {
+    requireOpen();
+    requireField(ordinal);
+    return d->names.at(ordinal);
+}
+
+bool RecordSet::bof() const {
+    requireOpen();
+    if (d->edit == Data::Edit::Adding)
+        return false;
+    return d->count() == 0 || d->pos < 0;
+}
+
+bool RecordSet::eof() const {
+    requireOpen();
+    if (d->edit == Data::Edit::Adding)
+        return false;
+    return d->count() == 0 || d->pos >= d->count();
+}
+
+int RecordSet::position() const {
+    requireOpen();
+    return d->pos >= 0 && d->pos < d->count() ? d->pos : -1;
+}
+
+// Leaving a record with unwritten changes writes them, as the callers expect.
+void RecordSet::leaveRecord() {
+    if (d->edit != Data::Edit::None)
+        update();
+}
+
+void RecordSet::moveFirst() {
+    requireOpen();
+    leaveRecord();
+    if (d->count() == 0)
+        throw DbError::noCurrentRecord();
+    d->pos = 0;
+}
+
+void RecordSet::moveLast() {
+    requireOpen();
+    leaveRecord();
+    if (d->count() == 0)
+        throw DbError::noCurrentRecord();
+    d->pos = d->count() - 1;
+}
+
+void RecordSet::moveNext() {
+    requireOpen();
+    leaveRecord();
+    if (eof())
+        throw DbError::noCurrentRecord();
+    ++d->pos;
+}
+
+void RecordSet::movePrevious() {
+    requireOpen();
+    leaveRecord();
+    if (bof())
+        throw DbError::noCurrentRecord();
+    --d->pos;
+}
+
+void RecordSet::move(int recordsFromFirst) {
+    requireOpen();
+    leaveRecord();
+    if (d->count() == 0)
+        throw DbError::noCurrentRecord();
+    if (recordsFromFirst < 0)
+        d->pos = -1;
+    else
+        d->pos = qMin(recordsFromFirst, d->count());
+}
+
+QVariant RecordSet::value(int ordinal) const {
+    requireCurrent();
+    requireField(ordinal);
+    if (d->edit != Data::Edit::None)
+        return d->buffer.at(ordinal);
+    return d->cellValue(d->pos, ordinal);
+}
+
+QString RecordSet::text(int ordinal) const {
+    QVariant v = value(ordinal);
+    return v.isValid() ? v.toString() : QString();
+}
+
+bool RecordSet::isNull(int ordinal) const {
+    return !value(ordinal).isValid();
+}
+
+void RecordSet::setValue(int ordinal, const QVariant& value) {
+    requireWritable();
+    requireCurrent();
+    requireField(ordinal);
+    if (d->edit == Data::Edit::None) {
+        d->buffer.clear();
+        for (int f = 0; f < d->fields; ++f)
+            d->buffer << d->cellValue(d->pos, f);
+        d->edit = Data::Edit::Changing;
+    }
+    QVariant stored = Statement::storable(value);
+    d->buffer[ordinal] = stored;
+}
+
+void RecordSet::addNew() {
+    requireWritable();
+    leaveRecord();
+    d->buffer.clear();
+    for (int f = 0; f < d->fields; ++f)
+        d->buffer << QVariant();
+    d->edit = Data::Edit::Adding;
+}
+
+bool RecordSet::isEditing() const {
+    return isOpen() && d->edit != Data::Edit::None;
+}
+
+void RecordSet::cancelUpdate() {
+    requireOpen();
+    d->edit = Data::Edit::None;
+    d->buffer.clear();
+}
+
+void RecordSet::update() {
+    requireOpen();
+    if (d->edit == Data::Edit::None)
+        return;
+    requireWritable();
+    if (d->edit == Data::Edit::Adding)
+        insertRecord();
+    else
+        writeChanges();
+    d->edit = Data::Edit::None;
+    d->buffer.clear();
+}
+
+void RecordSet::writeChanges() {
+    if (d->updateStatement) {
+        Statement& s = *d->updateStatement;
+        s.bind({});
+        for (int f = 1; f < d->fields; ++f)
+            s.bindValue(f, d->buffer.at(f));
+        s.bindValue(d->fields, d->cellValue(d->pos, 0));
+        while (s.step()) {
+        }
+        s.reset();
+        if (sqlite3_changes(d->connection->handle()) == 0)
+            throw DbError(3197, QStringLiteral("The record was deleted or its key changed since "
+                                               "it was read."));
+    }
+    for (int f = 0; f < d->fields; ++f)
+        d->cells[size_t(d->pos) * d->fields + f] = d->makeCell(d->buffer.at(f));
+}
+
+void RecordSet::insertRecord() {
+    Statement& s = *d->insertStatement;
+    s.bind(d->buffer);
+    while (s.step()) {
+    }
+    s.reset();
+    if (!d->buffer.at(0).isValid())
+        d->buffer[0] = qint64(sqlite3_last_insert_rowid(d->connection->handle()));
+    for (int f = 0; f < d->fields; ++f)
+        d->cells.push_back(d->makeCell(d->buffer.at(f)));
+    const Cell& key = d->cells[d->cells.size() - size_t(d->fields)];
+    d->keys.push_back(key.type == SQLITE_INTEGER ? key.number : d->nextSerial++);
+    d->pos = d->count() - 1;
+}
+
+void RecordSet::deleteCurrent() {
+    requireWritable();
+    if (d->edit == Data::Edit::Adding) {
+        cancelUpdate();
+        return;
+    }
+    requireCurrent();
+    cancelUpdate();
+    d->deleteStatement->run({d->cellValue(d->pos, 0)});
+    auto first = d->cells.begin() + ptrdiff_t(d->pos) * d->fields;
+    d->cells.erase(first, first + d->fields);
+    d->keys.erase(d->keys.begin() + d->pos);
+}
+
+void RecordSet::requery() {
+    requireOpen();
+    cancelUpdate();
+    load();
+}
+
+RecordSet::Bookmark RecordSet::bookmark() const {
+    requireCurrent();
+    if (d->edit == Data::Edit::Adding)
+        throw DbError::noCurrentRecord();
+    return d->keys[size_t(d->pos)];
+}
+
+void RecordSet::setBookmark(Bookmark mark) {
+    requireOpen();
+    leaveRecord();
+    for (size_t r = 0; r < d->keys.size(); ++r) {
+        if (d->keys[r] == mark) {
+            d->pos = int(r);
+            return;
+        }
+    }
+    throw DbError::noCurrentRecord();
+}

@@ -1,0 +1,135 @@
+#include "modAgenda.h"
+
+#include "Connection.h"
+#include "DbError.h"
+#include "EventTime.h"
+#include "RecordSet.h"
+
+#include "Clock.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+QString AgendaPath;
+QVector<TodayEvent> TodayEvents;
+
+namespace {
+
+std::unique_ptr<Connection>& connectionStore() {
+    static std::unique_ptr<Connection> connection;
+    return connection;
+}
+
+// The tables an agenda must hold, with their column counts.
+struct RequiredTable {
+    const char* name;
+    int columns;
+};
+const RequiredTable requiredTables[] = {{"tblCal", 7}, {"tblPhonebook", 14}};
+
+QString reasonOf(const DbError& error) {
+    switch (error.number & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("the file is not an agenda database");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("the agenda is in use by another program");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("the file cannot be opened");
+    default:
+        return error.description;
+    }
+}
+
+QString checkTables(Connection& connection) {
+    for (const RequiredTable& table : requiredTables) {
+        QString name = QString::fromLatin1(table.name);
+        QVariant found = connection.scalar(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1"),
+            {name});
+        if (found.toInt() == 0)
+            return QStringLiteral("the table %1 is missing").arg(name);
+        QVariant columns =
+            connection.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?1)"), {name});
+        if (columns.toInt() != table.columns)
+            return QStringLiteral("the table %1 does not have the agenda's columns").arg(name);
+    }
+    return QString();
+}
+
+} // namespace
+
+Connection& OpenConnection() {
+    auto& connection = connectionStore();
+    if (!connection)
+        connection = std::make_unique<Connection>(AgendaPath);
+    connection->open();
+    return *connection;
+}
+
+void ReleaseConnection() {
+    connectionStore().reset();
+}
+
+bool HasConnection() {
+    return connectionStore() != nullptr;
+}
+
+QString CheckAgendaFile(const QString& path) {
+    QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return QStringLiteral("the file does not exist");
+    if (info.isDir())
+        return QStringLiteral("it is a folder, not a file");
+    if (!info.isReadable())
+        return QStringLiteral("the file cannot be read");
+    if (!info.isWritable())
+        return QStringLiteral("the file is read-only");
+    try {
+        Connection connection(path);
+        connection.open();
+        if (sqlite3_db_readonly(connection.handle(), "main") == 1)
+            return QStringLiteral("the file is read-only");
+        QString tables = checkTables(connection);
+        if (!tables.isEmpty())
+            return tables;
+        // A shared lock shows whether another program holds the file for writing.
+        connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        connection.execute(QStringLiteral("ROLLBACK"));
+    } catch (const DbError& error) {
+        return reasonOf(error);
+    }
+    return QString();
+}
+
+QString DayQuery() {
+    return QStringLiteral("SELECT * FROM tblCal WHERE datum = ?1 ORDER BY tid");
+}
+
+void OpenDayQuery(RecordSet& rs, const QDate& day, LockType lock) {
+    rs.open(OpenConnection(), DayQuery(), {day}, lock);
+}
+
+void LoadTodayEvents() {
+    TodayEvents.clear();
+    RecordSet rs;
+    OpenDayQuery(rs, platform::clock().now().date(), LockType::ReadOnly);
+    int records = rs.recordCount();
+    TodayEvents.reserve(records);
+    for (int row = 0; row < records; ++row, rs.moveNext()) {
+        TodayEvent event;
+        event.time = EventTime::hoursAndMinutes(rs.text(CalColumn::Tid));
+        event.sound = rs.text(CalColumn::Sound);
+        event.description = rs.text(CalColumn::Description);
+        event.memo = rs.text(CalColumn::Memo);
+        event.listindex = row;
+        TodayEvents.append(event);
+    }
+    rs.close();
+}
