@@ -4,10 +4,15 @@
 #include "DbError.h"
 #include "EventTime.h"
 #include "RecordSet.h"
+#include "frmCal.h"
+#include "frmCalRead.h"
+
+#include "Prompt.h"
 
 #include "Clock.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <sqlite3.h>
 
@@ -28,6 +33,17 @@ struct RequiredTable {
     const char* name;
     int columns;
 };
+struct AgendaWindows {
+    QPointer<frmCalRead> dayView;
+    QPointer<QWidget> contactsBook;
+    QPointer<frmCal> eventEditor;
+};
+
+AgendaWindows& windows() {
+    static AgendaWindows store;
+    return store;
+}
+
 const RequiredTable requiredTables[] = {{"tblCal", 7}, {"tblPhonebook", 14}};
 
 QString reasonOf(const DbError& error) {
@@ -132,4 +148,96 @@ void LoadTodayEvents() {
         TodayEvents.append(event);
     }
     rs.close();
+}
+
+bool OpenAgenda(const AgendaHooks& hooks, QWidget* messageParent) {
+    if (IsAgendaOpen())
+        CloseAgendaWindowsAndConnection();
+    QString reason = CheckAgendaFile(AgendaPath);
+    if (!reason.isEmpty()) {
+        platform::messageBox(
+            messageParent,
+            QStringLiteral("The agenda \"%1\" cannot be opened: %2.").arg(AgendaPath, reason),
+            platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+        return false;
+    }
+    ReleaseConnection();
+    AgendaWindows& open = windows();
+    try {
+        open.dayView = new frmCalRead;
+        open.dayView->show();
+        if (hooks.loadContactsBook)
+            open.contactsBook = hooks.loadContactsBook();
+        open.eventEditor = new frmCal;
+        open.eventEditor->show();
+    } catch (const DbError& error) {
+        CloseAgendaWindowsAndConnection();
+        platform::messageBox(messageParent,
+                             QStringLiteral("The agenda \"%1\" cannot be opened: %2.")
+                                 .arg(AgendaPath, error.description),
+                             platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+        return false;
+    }
+    open.eventEditor->hide();
+    if (open.contactsBook)
+        open.contactsBook->hide();
+    if (hooks.setMenuOpen)
+        hooks.setMenuOpen();
+    return true;
+}
+
+void UnloadAgendaWindows() {
+    AgendaWindows& open = windows();
+    delete open.dayView.data();
+    delete open.contactsBook.data();
+    delete open.eventEditor.data();
+}
+
+void CloseAgendaWindowsAndConnection() {
+    UnloadAgendaWindows();
+    TodayEvents.clear();
+    ReleaseConnection();
+}
+
+bool IsAgendaOpen() {
+    return windows().dayView != nullptr;
+}
+
+frmCalRead* DayView() {
+    return windows().dayView;
+}
+
+frmCal* EventEditor() {
+    return windows().eventEditor;
+}
+
+QWidget* ContactsBook() {
+    return windows().contactsBook;
+}
+
+void ShowAgendaWindow(QWidget* window) {
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void ShowDayView() {
+    ShowAgendaWindow(DayView());
+}
+
+void ShowEventEditor() {
+    if (!IsAgendaOpen())
+        return;
+    AgendaWindows& open = windows();
+    if (!open.eventEditor)
+        open.eventEditor = new frmCal;
+    ShowAgendaWindow(open.eventEditor);
+}
+
+void HideAgendaWindow(QWidget* window) {
+    if (window)
+        window->hide();
 }

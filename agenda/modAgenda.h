@@ -46,6 +46,41 @@ void OpenDayQuery(RecordSet& rs, const QDate& day, LockType lock);
 // Rebuilds TodayEvents from the day query for the clock's current date.
 void LoadTodayEvents();
 
+// What the tray window adds to opening an agenda.
+struct AgendaHooks {
+    // Loads and shows the contacts book and returns it (step 3); may be empty.
+    std::function<QWidget*()> loadContactsBook;
+    // Switches the tray menu to its open-agenda entries (step 6); may be empty.
+    std::function<void()> setMenuOpen;
+};
+
+// Opens the agenda named by AgendaPath. First the file is checked
+// (CheckAgendaFile): when it is not a usable agenda, a message names the file
+// and the reason, nothing is loaded, the hooks are not called and the result is
+// false. Otherwise: a new connection; the day view is loaded and shown; the
+// contacts book is loaded (hook); the event editor is loaded; the editor and the
+// book are hidden; the menu switches (hook). Windows of an agenda that is still
+// open are unloaded first.
+bool OpenAgenda(const AgendaHooks& hooks = {}, QWidget* messageParent = nullptr);
+
+// Deletes the day view, the contacts book and the event editor, in this order.
+void UnloadAgendaWindows();
+// UnloadAgendaWindows() and ReleaseConnection(): the agenda is closed.
+void CloseAgendaWindowsAndConnection();
+bool IsAgendaOpen();
+
+// The agenda windows; null when not loaded (no agenda, or the editor was closed).
+frmCalRead* DayView();
+frmCal* EventEditor();
+QWidget* ContactsBook();
+
+// The tray menu's Show entries: restore the window to its normal state and
+// show it. ShowEventEditor loads the editor again when its close box unloaded it.
+void ShowAgendaWindow(QWidget* window);
+void ShowDayView();
+void ShowEventEditor();
+void HideAgendaWindow(QWidget* window);
+
 // Column positions of tblCal.
 namespace CalColumn {
 enum { Id = 0, Datum, Tid, Description, Memo, Alert, Sound };

@@ -1,0 +1,113 @@
+#include "frmCalRead.h"
+
+#include "WindowPlacement.h"
+#include "modAgenda.h"
+
+#include "Clock.h"
+#include "Shell.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int MemoLength = 255;
+constexpr int TickMs = 30000;
+} // namespace
+
+frmCalRead::frmCalRead(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("Calendar events"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    Label1[0] = new QLabel(QStringLiteral("Calendar &Events"), this);
+    lstcal = new QListWidget(this);
+    lstcal->setToolTip(QStringLiteral("The events of the selected day"));
+    Label1[0]->setBuddy(lstcal);
+    Label1[1] = new QLabel(QStringLiteral("&Memo"), this);
+    txtMemo = new QPlainTextEdit(this);
+    txtMemo->setReadOnly(true);
+    txtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtMemo->setToolTip(QStringLiteral("Memo for the event"));
+    txtMemo->setFixedHeight(90);
+    Label1[1]->setBuddy(txtMemo);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1[0]);
+    layout->addWidget(lstcal, 1);
+    layout->addWidget(Label1[1]);
+    layout->addWidget(txtMemo);
+    lstcal->setMinimumSize(260, 200);
+
+    connect(lstcal, &QListWidget::currentRowChanged, this, &frmCalRead::showSelectedMemo);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(TickMs);
+    connect(Timer1, &QTimer::timeout, this, &frmCalRead::Timer1_Timer);
+
+    WindowPlacement::fixAndCentre(this);
+    LoadTodayEvents();
+    FillDayList();
+    Timer1->start();
+}
+
+void frmCalRead::FillDayList() {
+    lstcal->clear();
+    txtMemo->clear();
+    if (TodayEvents.isEmpty())
+        return;
+    for (const TodayEvent& event : TodayEvents)
+        lstcal->addItem(event.time + QLatin1Char(' ') + event.description);
+    lstcal->setCurrentRow(0);
+}
+
+void frmCalRead::showSelectedMemo() {
+    int row = lstcal->currentRow();
+    txtMemo->setPlainText(row >= 0 && row < TodayEvents.size() ? TodayEvents.at(row).memo
+                                                               : QString());
+}
+
+void frmCalRead::bringUp() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmCalRead::Timer1_Timer() {
+    try {
+        LoadTodayEvents();
+        FillDayList();
+        AlertRules::Tick tick = alerts.tick(TodayEvents, platform::clock().now());
+        if (tick.reloadOnly) {
+            LoadTodayEvents();
+            FillDayList();
+            return;
+        }
+        for (const AlertRules::Alert& alert : tick.alerts) {
+            bringUp();
+            lstcal->setCurrentRow(alert.listindex);
+            if (!alert.sound.isEmpty())
+                platform::shell().open(alert.sound, platform::Shell::WindowMode::Minimized);
+        }
+    } catch (const std::exception&) {
+        // A file that went away between ticks: keep the list as it is and try
+        // again at the next tick rather than stop the alerts.
+    }
+}
+
+void frmCalRead::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        WindowPlacement::hideInsteadOfMinimise(this);
+}
+
+void frmCalRead::closeEvent(QCloseEvent* event) {
+    // The alerts live as long as the agenda is open: closing only hides.
+    event->ignore();
+    hide();
+}
