@@ -1,0 +1,684 @@
+#include "RichTextBox.h"
+
+#include "RtfReader.h"
+#include "RtfWriter.h"
+#include "Windows1252.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString LineBreak = QStringLiteral("\r\n");
+
+// Qt's text with paragraph separators written as CR LF.
+QString toLogical(QString text) {
+    text.replace(QChar::ParagraphSeparator, LineBreak);
+    return text;
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers) {
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= RichTextBox::vbShiftMask;
+    if (modifiers & Qt::ControlModifier)
+        shift |= RichTextBox::vbCtrlMask;
+    if (modifiers & Qt::AltModifier)
+        shift |= RichTextBox::vbAltMask;
+    return shift;
+}
+
+int buttonCode(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return RichTextBox::vbLeftButton;
+    case Qt::RightButton:
+        return RichTextBox::vbRightButton;
+    case Qt::MiddleButton:
+        return RichTextBox::vbMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+QStringList localFiles(const QMimeData* mime) {
+    QStringList files;
+    if (!mime || !mime->hasUrls())
+        return files;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    return files;
+}
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+} // namespace
+
+class RichTextBox::Private {
+public:
+    explicit Private(RichTextBox* owner) : q(owner) {}
+
+    class OwnEdit;
+
+    RichTextBox* q;
+    QTextDocument* doc = nullptr;
+    TextSnapshot text; // the logical text, kept in step with every edit
+    int ownEdit = 0;   // > 0 while this class changes the document itself
+    bool changePending = false;
+    bool bulkEdit = false; // the whole text is read again when the edit ends
+    bool rich = false;     // the text carries its own fonts (RTF)
+    int rightMargin = NoWrapMargin;
+    int lastSelStart = -1, lastSelLength = -1;
+    bool selectionHidden = false;
+
+    int logicalLength() const { return doc->characterCount() - 1 + doc->blockCount() - 1; }
+
+    int fromQt(int qtPos) const {
+        qtPos = std::clamp(qtPos, 0, doc->characterCount() - 1);
+        return qtPos + doc->findBlock(qtPos).blockNumber();
+    }
+
+    int toQt(int logical) const {
+        logical = std::clamp(logical, 0, logicalLength());
+        // The last block whose logical start is at or before `logical`.
+        int low = 0, high = doc->blockCount() - 1;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            const QTextBlock block = doc->findBlockByNumber(mid);
+            if (block.position() + mid <= logical)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        const QTextBlock block = doc->findBlockByNumber(low);
+        const int offset = logical - (block.position() + low);
+        return block.position() + std::min(offset, block.length() - 1);
+    }
+
+    // Logical text between two Qt positions.
+    QString logicalText(int qtFrom, int qtTo) const {
+        if (qtTo <= qtFrom)
+            return {};
+        QTextCursor cursor(doc);
+        cursor.setPosition(qtFrom);
+        cursor.setPosition(qtTo, QTextCursor::KeepAnchor);
+        return toLogical(cursor.selectedText());
+    }
+
+    void readWholeText() { text = TextSnapshot(toLogical(doc->toRawText())); }
+
+    // Brings the logical copy up to date after Qt reported an edit.
+    void syncEdit(int qtPos, int qtAdded) {
+        if (bulkEdit)
+            return;
+        const int end = doc->characterCount() - 1;
+        const int from = std::min(qtPos, end);
+        const int to = std::min(qtPos + qtAdded, end);
+        const int start = fromQt(from);
+        const int newEnd = fromQt(to);
+        const int tail = logicalLength() - newEnd;
+        const int oldEnd = text.length() - tail;
+        if (tail < 0 || oldEnd < start) {
+            readWholeText();
+            return;
+        }
+        const QString inserted = logicalText(from, to);
+        if (oldEnd - start == inserted.size() && text.mid(start, int(inserted.size())) == inserted)
+            return; // formatting only
+        text = text.replaced(start, oldEnd - start, inserted);
+    }
+
+    void onContentsChange(int pos, int /*removed*/, int added) {
+        syncEdit(pos, added);
+        if (ownEdit > 0)
+            changePending = true;
+        else
+            emit q->Change();
+        checkSelChange();
+    }
+
+    void checkSelChange() {
+        if (ownEdit > 0)
+            return;
+        const int start = q->SelStart(), length = q->SelLength();
+        if (start == lastSelStart && length == lastSelLength)
+            return;
+        lastSelStart = start;
+        lastSelLength = length;
+        emit q->SelChange();
+    }
+
+    void applyWrap() {
+        q->m_edit->setLineWrapMode(rightMargin >= NoWrapMargin ? QPlainTextEdit::NoWrap
+                                                               : QPlainTextEdit::WidgetWidth);
+    }
+
+    // Row of a Qt position within its block's layout (0 when not laid out).
+    static int rowInBlock(const QTextBlock& block, int qtPos) {
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            return 0;
+        const QTextLine line = layout->lineForTextPosition(qtPos - block.position());
+        return line.isValid() ? line.lineNumber() : layout->lineCount() - 1;
+    }
+};
+
+// Groups the document changes of one operation into one Change, raised after
+// the caret is in its final place.
+class RichTextBox::Private::OwnEdit {
+public:
+    explicit OwnEdit(RichTextBox::Private* d, bool bulk = false) : m_d(d), m_bulk(bulk) {
+        ++m_d->ownEdit;
+        if (m_bulk)
+            m_d->bulkEdit = true;
+    }
+    ~OwnEdit() {
+        if (m_bulk) {
+            m_d->bulkEdit = false;
+            m_d->readWholeText();
+        }
+        if (--m_d->ownEdit > 0)
+            return;
+        if (m_d->changePending || m_forceChange) {
+            m_d->changePending = false;
+            emit m_d->q->Change();
+        }
+        m_d->checkSelChange();
+    }
+    void forceChange() { m_forceChange = true; }
+
+private:
+    RichTextBox::Private* m_d;
+    bool m_bulk;
+    bool m_forceChange = false;
+};
+
+RichTextBox::RichTextBox(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(this)) {
+    m_edit = new QPlainTextEdit(this);
+    m_edit->setContextMenuPolicy(Qt::NoContextMenu);
+    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_edit);
+    setFocusProxy(m_edit);
+    d->doc = m_edit->document();
+    connect(d->doc, &QTextDocument::contentsChange, this,
+            [this](int pos, int removed, int added) { d->onContentsChange(pos, removed, added); });
+    connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, [this] { d->checkSelChange(); });
+    connect(m_edit, &QPlainTextEdit::selectionChanged, this, [this] { d->checkSelChange(); });
+    m_edit->installEventFilter(this);
+    m_edit->viewport()->installEventFilter(this);
+    m_edit->viewport()->setAcceptDrops(true);
+    d->lastSelStart = 0;
+    d->lastSelLength = 0;
+}
+
+RichTextBox::~RichTextBox() {
+    // The document's signals must not reach a half-destroyed object.
+    disconnect(d->doc, nullptr, this, nullptr);
+}
+
+// --- Text and selection ------------------------------------------------------
+
+QString RichTextBox::Text() const {
+    return d->text.toString();
+}
+
+void RichTextBox::setText(const QString& text) {
+    Private::OwnEdit edit(d.get(), true);
+    m_edit->setPlainText(text);
+    d->rich = false;
+    edit.forceChange();
+}
+
+int RichTextBox::TextLen() const {
+    return d->text.length();
+}
+
+TextSnapshot RichTextBox::snapshot() const {
+    return d->text;
+}
+
+UndoElement RichTextBox::undoElement() const {
+    UndoElement element;
+    element.SelStart = SelStart();
+    element.TextLen = TextLen();
+    element.Text = d->text;
+    return element;
+}
+
+int RichTextBox::SelStart() const {
+    return d->fromQt(m_edit->textCursor().selectionStart());
+}
+
+void RichTextBox::setSelStart(int pos) {
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.setPosition(d->toQt(pos));
+    m_edit->setTextCursor(cursor);
+}
+
+int RichTextBox::SelLength() const {
+    const QTextCursor cursor = m_edit->textCursor();
+    return d->fromQt(cursor.selectionEnd()) - d->fromQt(cursor.selectionStart());
+}
+
+void RichTextBox::setSelLength(int len) {
+    const int start = SelStart();
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.setPosition(d->toQt(start));
+    cursor.setPosition(d->toQt(start + std::max(len, 0)), QTextCursor::KeepAnchor);
+    m_edit->setTextCursor(cursor);
+}
+
+QString RichTextBox::SelText() const {
+    return toLogical(m_edit->textCursor().selectedText());
+}
+
+void RichTextBox::setSelText(const QString& text) {
+    Private::OwnEdit edit(d.get());
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.insertText(text);
+    m_edit->setTextCursor(cursor);
+}
+
+QColor RichTextBox::SelColor() const {
+    const QBrush brush = m_edit->textCursor().charFormat().foreground();
+    return brush.style() == Qt::NoBrush ? ForeColor() : brush.color();
+}
+
+void RichTextBox::setSelColor(const QColor& color) {
+    Private::OwnEdit edit(d.get());
+    QTextCharFormat format;
+    format.setForeground(color);
+    QTextCursor cursor = m_edit->textCursor();
+    if (cursor.hasSelection())
+        cursor.mergeCharFormat(format);
+    m_edit->mergeCurrentCharFormat(format);
+    edit.forceChange();
+}
+
+QString RichTextBox::SelRTF() const {
+    const QTextCursor cursor = m_edit->textCursor();
+    return RtfWriter::write(*d->doc, cursor.selectionStart(), cursor.selectionEnd(),
+                            m_edit->font());
+}
+
+void RichTextBox::setSelRTF(const QString& rtf) {
+    Private::OwnEdit edit(d.get());
+    QTextDocument scratch;
+    scratch.setDefaultFont(m_edit->font());
+    QTextCursor scratchCursor(&scratch);
+    if (!RtfReader::read(rtf.toLatin1(), scratchCursor))
+        scratchCursor.insertText(rtf);
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.insertFragment(QTextDocumentFragment(&scratch));
+    m_edit->setTextCursor(cursor);
+    d->rich = true;
+}
+
+int RichTextBox::SelAlignment() const {
+    const Qt::Alignment alignment = m_edit->textCursor().blockFormat().alignment();
+    if (alignment & Qt::AlignRight)
+        return 1;
+    if (alignment & Qt::AlignHCenter)
+        return 2;
+    return 0;
+}
+
+void RichTextBox::setSelAlignment(int alignment) {
+    Private::OwnEdit edit(d.get());
+    QTextBlockFormat format;
+    format.setAlignment(alignment == 1   ? Qt::AlignRight
+                        : alignment == 2 ? Qt::AlignHCenter
+                                         : Qt::AlignLeft);
+    m_edit->textCursor().mergeBlockFormat(format);
+}
+
+// --- Appearance --------------------------------------------------------------
+
+QFont RichTextBox::Font() const {
+    return m_edit->font();
+}
+
+void RichTextBox::setFont(const QFont& font) {
+    Private::OwnEdit edit(d.get());
+    m_edit->setFont(font);
+    d->doc->setDefaultFont(font);
+    if (d->rich) {
+        // Text read from RTF carries its own fonts: the default font replaces them.
+        QTextCharFormat format;
+        format.setFont(font, QTextCharFormat::FontPropertiesAll);
+        QTextCursor all(d->doc);
+        all.select(QTextCursor::Document);
+        all.mergeCharFormat(format);
+    }
+    edit.forceChange();
+}
+
+QColor RichTextBox::ForeColor() const {
+    return m_edit->palette().color(QPalette::Text);
+}
+
+void RichTextBox::setForeColor(const QColor& color) {
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Text, color);
+    m_edit->setPalette(palette);
+}
+
+QColor RichTextBox::BackColor() const {
+    return m_edit->palette().color(QPalette::Base);
+}
+
+void RichTextBox::setBackColor(const QColor& color) {
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Base, color);
+    m_edit->setPalette(palette);
+}
+
+int RichTextBox::RightMargin() const {
+    return d->rightMargin;
+}
+
+void RichTextBox::setRightMargin(int margin) {
+    d->rightMargin = margin;
+    d->applyWrap();
+}
+
+bool RichTextBox::Locked() const {
+    return m_edit->isReadOnly();
+}
+
+void RichTextBox::setLocked(bool locked) {
+    m_edit->setReadOnly(locked);
+}
+
+// --- Files -------------------------------------------------------------------
+
+bool RichTextBox::LoadFile(const QString& path, int type, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    Private::OwnEdit edit(d.get(), true);
+    if (type == rtfRTF && RtfReader::looksLikeRtf(bytes)) {
+        d->doc->setUndoRedoEnabled(false);
+        d->doc->clear();
+        d->doc->setDefaultFont(m_edit->font());
+        QTextCursor cursor(d->doc);
+        RtfReader::read(bytes, cursor);
+        d->doc->setUndoRedoEnabled(true);
+        m_edit->moveCursor(QTextCursor::Start);
+        d->rich = true;
+    } else {
+        const std::string_view view(bytes.constData(), size_t(bytes.size()));
+        QString text = encoding::isValidUtf8(view) ? QString::fromUtf8(bytes)
+                                                   : QString::fromStdString(encoding::toUtf8(view));
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        m_edit->setPlainText(text);
+        d->rich = false;
+    }
+    edit.forceChange();
+    return true;
+}
+
+bool RichTextBox::SaveFile(const QString& path, int type, QString* error) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes =
+        type == rtfText
+            ? Text().toUtf8()
+            : RtfWriter::write(*d->doc, 0, d->doc->characterCount() - 1, m_edit->font()).toLatin1();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// --- Search ------------------------------------------------------------------
+
+int RichTextBox::Find(const QString& text, int start, int end, int options) {
+    const int total = TextLen();
+    if (text.isEmpty() || start < 0 || start > total)
+        return -1;
+    if (end < 0 || end > total)
+        end = total;
+    const Qt::CaseSensitivity cs =
+        (options & rtfMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // Searched in windows of the text, overlapping by the length of the word,
+    // so a long document is never copied whole.
+    const int window = std::max<int>(1 << 16, int(text.size()) * 4);
+    for (int from = start; from + text.size() <= end; from += window - int(text.size()) + 1) {
+        const int len = std::min<int>(window, end - from);
+        const QString part = d->text.mid(from, len);
+        for (qsizetype hit = part.indexOf(text, 0, cs); hit >= 0;
+             hit = part.indexOf(text, hit + 1, cs)) {
+            const int pos = from + int(hit);
+            if (options & rtfWholeWord) {
+                const int after = pos + int(text.size());
+                if ((pos > 0 && isWordChar(d->text.at(pos - 1))) ||
+                    (after < total && isWordChar(d->text.at(after))))
+                    continue;
+            }
+            if (!(options & rtfNoHighlight)) {
+                setSelStart(pos);
+                setSelLength(int(text.size()));
+            }
+            return pos;
+        }
+        if (from + len >= end)
+            break;
+    }
+    return -1;
+}
+
+// --- Lines -------------------------------------------------------------------
+
+int RichTextBox::GetLineCount() const {
+    return std::max(d->doc->lineCount(), 1);
+}
+
+int RichTextBox::LineIndex(int line) const {
+    if (line < 0)
+        line = GetLineFromChar(SelStart());
+    const QTextBlock block = d->doc->findBlockByLineNumber(line);
+    if (!block.isValid())
+        return -1;
+    const int row = line - block.firstLineNumber();
+    int qtPos = block.position();
+    const QTextLayout* layout = block.layout();
+    if (row > 0 && layout && row < layout->lineCount())
+        qtPos += layout->lineAt(row).textStart();
+    return d->fromQt(qtPos);
+}
+
+int RichTextBox::GetLineFromChar(int pos) const {
+    const int qtPos = d->toQt(pos);
+    const QTextBlock block = d->doc->findBlock(qtPos);
+    return block.firstLineNumber() + Private::rowInBlock(block, qtPos);
+}
+
+int RichTextBox::GetFirstVisibleLine() const {
+    // The vertical scroll bar of the plain text widget counts layout rows.
+    return m_edit->verticalScrollBar()->value();
+}
+
+// --- Clipboard and state -----------------------------------------------------
+
+void RichTextBox::Cut() {
+    Private::OwnEdit edit(d.get());
+    m_edit->cut();
+}
+
+void RichTextBox::Copy() {
+    m_edit->copy();
+}
+
+void RichTextBox::Paste() {
+    Private::OwnEdit edit(d.get());
+    m_edit->paste();
+}
+
+bool RichTextBox::CanPaste() const {
+    return m_edit->canPaste();
+}
+
+bool RichTextBox::CanUndo() const {
+    return d->doc->isUndoAvailable();
+}
+
+bool RichTextBox::CanRedo() const {
+    return d->doc->isRedoAvailable();
+}
+
+void RichTextBox::HideSelection(bool hide) {
+    if (hide == d->selectionHidden)
+        return;
+    d->selectionHidden = hide;
+    QPalette palette = m_edit->palette();
+    const QPalette standard = QApplication::palette(m_edit);
+    palette.setColor(QPalette::Highlight,
+                     hide ? palette.color(QPalette::Base) : standard.color(QPalette::Highlight));
+    palette.setColor(QPalette::HighlightedText, hide ? palette.color(QPalette::Text)
+                                                     : standard.color(QPalette::HighlightedText));
+    m_edit->setPalette(palette);
+}
+
+void RichTextBox::SelectAll() {
+    m_edit->selectAll();
+}
+
+long RichTextBox::SendMessage(int message, long wParam, long /*lParam*/) {
+    switch (message) {
+    case WM_CUT:
+        Cut();
+        return 0;
+    case WM_COPY:
+        Copy();
+        return 0;
+    case WM_PASTE:
+        Paste();
+        return 0;
+    case EM_GETLINECOUNT:
+        return GetLineCount();
+    case EM_LINEINDEX:
+        return LineIndex(int(wParam));
+    case EM_CANUNDO:
+        return CanUndo() ? 1 : 0;
+    case EM_GETFIRSTVISIBLELINE:
+        return GetFirstVisibleLine();
+    case EM_CANPASTE:
+        return CanPaste() ? 1 : 0;
+    case EM_HIDESELECTION:
+        HideSelection(wParam != 0);
+        return 0;
+    case EM_CANREDO:
+        return CanRedo() ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+QTextDocument* RichTextBox::document() const {
+    return d->doc;
+}
+
+int RichTextBox::toQtPosition(int logicalPos) const {
+    return d->toQt(logicalPos);
+}
+
+int RichTextBox::fromQtPosition(int qtPos) const {
+    return d->fromQt(qtPos);
+}
+
+// --- Events ------------------------------------------------------------------
+
+bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (watched != m_edit)
+            break;
+        auto* key = static_cast<QKeyEvent*>(event);
+        int code = key->key();
+        emit KeyDown(code, shiftState(key->modifiers()));
+        if (code == 0)
+            return true;
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == m_edit)
+            emit GotFocus();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        if (watched != m_edit->viewport())
+            break;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint point = m_edit->viewport()->mapTo(this, mouse->position().toPoint());
+        const int button = buttonCode(mouse->button());
+        const int shift = shiftState(mouse->modifiers());
+        if (event->type() == QEvent::MouseButtonPress)
+            emit MouseDown(button, shift, point);
+        else
+            emit MouseUp(button, shift, point);
+        break;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (watched == m_edit->viewport() && !localFiles(drag->mimeData()).isEmpty()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList files = localFiles(drop->mimeData());
+        if (watched == m_edit->viewport() && !files.isEmpty()) {
+            drop->acceptProposedAction();
+            emit OLEDragDrop(files);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

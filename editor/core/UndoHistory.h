@@ -1,0 +1,64 @@
+#pragma once
+
+#include "UndoElement.h"
+
+#include <QList>
+#include <QString>
+
+// What Undo and Redo need from a text box. RichTextBox implements it; tests
+// use a plain string. Positions are logical (a line break is CR LF, 2).
+class UndoTextTarget {
+public:
+    virtual ~UndoTextTarget() = default;
+    virtual int undoTextLength() const = 0;
+    virtual void undoSetSelStart(int pos) = 0;            // puts the caret, empties the selection
+    virtual void undoSetSelLength(int len) = 0;           // selects from the caret
+    virtual void undoSetSelText(const QString& text) = 0; // replaces the selection
+    virtual void undoHideSelection(bool hide) = 0;
+};
+
+// A document window's own undo and redo history of whole-text snapshots.
+//
+// Usage by a document window:
+//   - on every Change of its text box, when `TrackChanges` is true:
+//       history.record(box.undoElement()); then UpdateEditState;
+//   - Undo / Redo (menu, Ctrl+Z / Ctrl+Y, toolbar): history.Undo(box) or
+//       history.Redo(box), then UpdateEditState and give the box the focus.
+//     Both turn `TrackChanges` off while they rewrite the text, so the Change
+//     notifications they cause are not recorded, and on again at the end.
+//   - canUndo() / canRedo() give the states of the "&Undo" and "&Redo" items.
+//   - clear() when the window is loaded for a new document.
+class UndoHistory {
+public:
+    // Every recorded state, oldest first; the last one is the current state.
+    QList<UndoElement> UndoStack;
+    // States taken back by Undo, the most recent last.
+    QList<UndoElement> RedoStack;
+    // True while changes are recorded; false only while Undo or Redo rewrite the text.
+    bool TrackChanges = true;
+
+    // Records one change: empties RedoStack and appends `state`.
+    void record(const UndoElement& state);
+    // Undo needs the state before the current one: at least two snapshots.
+    bool canUndo() const { return UndoStack.size() > 1; }
+    bool canRedo() const { return !RedoStack.isEmpty(); }
+    // Empties both stacks and turns tracking on.
+    void clear();
+
+    // Replays the difference between the last two snapshots backwards on
+    // `box`. Does nothing when there is nothing to undo or while tracking is
+    // off. Returns true when it changed the stacks.
+    bool Undo(UndoTextTarget& box);
+    // Replays the last undone change again on `box`; same rules as Undo.
+    bool Redo(UndoTextTarget& box);
+
+    // The text that differs between a and b: with s the shorter and l the
+    // longer (s = a, l = b when equally long) and d their length difference,
+    // the d characters of l that begin at 1-based position p - d (a start
+    // before the first character is taken as the first character).
+    static QString ChangedSpan(const QString& a, const QString& b, int p);
+    static QString ChangedSpan(const TextSnapshot& a, const TextSnapshot& b, int p);
+
+private:
+    static void insertAndPlace(UndoTextTarget& box, int caret, const QString& s);
+};
