@@ -10,9 +10,9 @@ namespace pdf {
 struct ConversionSettings {
     std::string author, creator, keywords, subject, title; // UTF-8 or Windows-1252
     std::string fontName = "Times-Roman";
-    int fontSize = 10;   // points
-    int rotation = 0;    // degrees, written as /Rotate
-    float pageWidth = 8.5f;  // inches
+    int fontSize = 10;      // points
+    int rotation = 0;       // degrees, written as /Rotate
+    float pageWidth = 8.5f; // inches
     float pageHeight = 11.0f;
     // "YYYYMMDDHHNNSS"; empty: the local time when the job starts.
     std::string creationDate;

@@ -8,47 +8,40 @@
 namespace platform::AppPaths {
 
 namespace {
-QString& startFolderStore()
-{
+QString& startFolderStore() {
     static QString folder;
     return folder;
 }
 } // namespace
 
-void rememberStartFolder()
-{
+void rememberStartFolder() {
     startFolderStore() = QDir::currentPath();
 }
 
-QString startFolder()
-{
+QString startFolder() {
     if (startFolderStore().isEmpty())
         rememberStartFolder();
     return startFolderStore();
 }
 
-QString programFolder()
-{
+QString programFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
-QString userDataFolder(const QString& program)
-{
+QString userDataFolder(const QString& program) {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QString folder = base + QLatin1Char('/') + program;
     QDir().mkpath(folder);
     return folder;
 }
 
-QString tempFolder()
-{
+QString tempFolder() {
     static QTemporaryDir folder(QDir::tempPath() + QLatin1Char('/') +
                                 QCoreApplication::applicationName() + QStringLiteral("-XXXXXX"));
     return folder.path();
 }
 
-QString commandLinePath(const QStringList& arguments)
-{
+QString commandLinePath(const QStringList& arguments) {
     QString joined = arguments.join(QLatin1Char(' '));
     if (joined.size() >= 2 && joined.startsWith(QLatin1Char('"')) &&
         joined.endsWith(QLatin1Char('"')))

@@ -6,14 +6,12 @@ namespace {
 Clock* installed = nullptr;
 }
 
-Clock& clock()
-{
+Clock& clock() {
     static Clock system;
     return installed ? *installed : system;
 }
 
-void setClock(Clock* replacement)
-{
+void setClock(Clock* replacement) {
     installed = replacement;
 }
 

@@ -18,8 +18,7 @@ void setClock(Clock* replacement); // not owned; nullptr restores the system clo
 class FixedClock : public Clock {
 public:
     explicit FixedClock(const QDateTime& time) : current(time) { setClock(this); }
-    ~FixedClock() override
-    {
+    ~FixedClock() override {
         if (&clock() == this)
             setClock(nullptr);
     }

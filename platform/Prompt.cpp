@@ -9,31 +9,26 @@ namespace platform {
 namespace {
 Prompt* installed = nullptr;
 
-Prompt& qtPrompt()
-{
+Prompt& qtPrompt() {
     static QtPrompt instance;
     return instance;
 }
 } // namespace
 
-Prompt& prompt()
-{
+Prompt& prompt() {
     return installed ? *installed : qtPrompt();
 }
 
-void setPrompt(Prompt* replacement)
-{
+void setPrompt(Prompt* replacement) {
     installed = replacement;
 }
 
 MsgAnswer messageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,
-                     const QString& title, int defaultButton)
-{
+                     const QString& title, int defaultButton) {
     return prompt().message(parent, MessageRequest{title, text, icon, buttons, defaultButton});
 }
 
-QString qtFilter(const QString& pipeFilter)
-{
+QString qtFilter(const QString& pipeFilter) {
     QStringList parts = pipeFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {

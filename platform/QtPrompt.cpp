@@ -14,8 +14,7 @@ namespace platform {
 
 namespace {
 
-QString titleOrAppName(const QString& title)
-{
+QString titleOrAppName(const QString& title) {
     return title.isEmpty() ? QApplication::applicationDisplayName() : title;
 }
 
@@ -24,8 +23,7 @@ struct ButtonSpec {
     MsgAnswer answer;
 };
 
-QList<ButtonSpec> buttonsFor(MsgButtons buttons)
-{
+QList<ButtonSpec> buttonsFor(MsgButtons buttons) {
     using B = QMessageBox;
     switch (buttons) {
     case MsgButtons::Ok:
@@ -46,8 +44,7 @@ QList<ButtonSpec> buttonsFor(MsgButtons buttons)
     return {{B::Ok, MsgAnswer::Ok}};
 }
 
-QMessageBox::Icon qtIcon(MsgIcon icon)
-{
+QMessageBox::Icon qtIcon(MsgIcon icon) {
     switch (icon) {
     case MsgIcon::Information:
         return QMessageBox::Information;
@@ -65,8 +62,7 @@ QMessageBox::Icon qtIcon(MsgIcon icon)
 
 } // namespace
 
-MsgAnswer QtPrompt::message(QWidget* parent, const MessageRequest& request)
-{
+MsgAnswer QtPrompt::message(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(qtIcon(request.icon), titleOrAppName(request.title), request.text,
                     QMessageBox::NoButton, parent);
     const QList<ButtonSpec> specs = buttonsFor(request.buttons);
@@ -88,8 +84,7 @@ MsgAnswer QtPrompt::message(QWidget* parent, const MessageRequest& request)
     return specs.front().answer;
 }
 
-bool QtPrompt::input(QWidget* parent, const InputRequest& request, QString& answer)
-{
+bool QtPrompt::input(QWidget* parent, const InputRequest& request, QString& answer) {
     bool ok = false;
     QString text = QInputDialog::getText(parent, titleOrAppName(request.title), request.label,
                                          QLineEdit::Normal, request.defaultText, &ok);
@@ -98,8 +93,7 @@ bool QtPrompt::input(QWidget* parent, const InputRequest& request, QString& answ
     return ok;
 }
 
-QString QtPrompt::openFile(QWidget* parent, const FileRequest& request)
-{
+QString QtPrompt::openFile(QWidget* parent, const FileRequest& request) {
     QFileDialog dialog(parent, request.title, request.initialDir, qtFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -108,11 +102,11 @@ QString QtPrompt::openFile(QWidget* parent, const FileRequest& request)
     return dialog.selectedFiles().constFirst();
 }
 
-QString QtPrompt::saveFile(QWidget* parent, const FileRequest& request)
-{
+QString QtPrompt::saveFile(QWidget* parent, const FileRequest& request) {
     QString start = request.initialDir;
     if (!request.defaultName.isEmpty())
-        start = start.isEmpty() ? request.defaultName : start + QLatin1Char('/') + request.defaultName;
+        start =
+            start.isEmpty() ? request.defaultName : start + QLatin1Char('/') + request.defaultName;
     QFileDialog dialog(parent, request.title, start, qtFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -123,13 +117,11 @@ QString QtPrompt::saveFile(QWidget* parent, const FileRequest& request)
     return dialog.selectedFiles().constFirst();
 }
 
-QString QtPrompt::chooseFolder(QWidget* parent, const FolderRequest& request)
-{
+QString QtPrompt::chooseFolder(QWidget* parent, const FolderRequest& request) {
     return QFileDialog::getExistingDirectory(parent, request.title, request.initialDir);
 }
 
-bool QtPrompt::chooseFont(QWidget* parent, const QString& title, QFont& font)
-{
+bool QtPrompt::chooseFont(QWidget* parent, const QString& title, QFont& font) {
     bool ok = false;
     QFont chosen = QFontDialog::getFont(&ok, font, parent, title);
     if (ok)
@@ -137,8 +129,7 @@ bool QtPrompt::chooseFont(QWidget* parent, const QString& title, QFont& font)
     return ok;
 }
 
-bool QtPrompt::chooseColor(QWidget* parent, const QString& title, QColor& color)
-{
+bool QtPrompt::chooseColor(QWidget* parent, const QString& title, QColor& color) {
     QColor chosen = QColorDialog::getColor(color, parent, title);
     if (!chosen.isValid())
         return false;
@@ -146,8 +137,7 @@ bool QtPrompt::chooseColor(QWidget* parent, const QString& title, QColor& color)
     return true;
 }
 
-bool QtPrompt::choosePrinter(QWidget* parent, const QString& title, QPrinter& printer)
-{
+bool QtPrompt::choosePrinter(QWidget* parent, const QString& title, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);

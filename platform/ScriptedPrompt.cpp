@@ -5,8 +5,7 @@
 namespace platform {
 
 namespace {
-QList<MsgAnswer> answersOf(MsgButtons buttons)
-{
+QList<MsgAnswer> answersOf(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok:
         return {MsgAnswer::Ok};
@@ -25,19 +24,16 @@ QList<MsgAnswer> answersOf(MsgButtons buttons)
 }
 } // namespace
 
-ScriptedPrompt::ScriptedPrompt()
-{
+ScriptedPrompt::ScriptedPrompt() {
     setPrompt(this);
 }
 
-ScriptedPrompt::~ScriptedPrompt()
-{
+ScriptedPrompt::~ScriptedPrompt() {
     if (&prompt() == this)
         setPrompt(nullptr);
 }
 
-QStringList ScriptedPrompt::messages() const
-{
+QStringList ScriptedPrompt::messages() const {
     QStringList texts;
     for (const Record& record : records)
         if (record.kind == Kind::Message)
@@ -45,20 +41,17 @@ QStringList ScriptedPrompt::messages() const
     return texts;
 }
 
-QVariant ScriptedPrompt::next()
-{
+QVariant ScriptedPrompt::next() {
     return answers.isEmpty() ? QVariant() : answers.takeFirst();
 }
 
-QString ScriptedPrompt::nextText()
-{
+QString ScriptedPrompt::nextText() {
     return next().toString();
 }
 
-MsgAnswer ScriptedPrompt::message(QWidget* parent, const MessageRequest& request)
-{
-    Record record{Kind::Message, request.title, request.text, request.icon, request.buttons,
-                  request.defaultButton};
+MsgAnswer ScriptedPrompt::message(QWidget* parent, const MessageRequest& request) {
+    Record record{Kind::Message, request.title,   request.text,
+                  request.icon,  request.buttons, request.defaultButton};
     record.parent = parent;
     records.append(record);
     const QList<MsgAnswer> offered = answersOf(request.buttons);
@@ -68,8 +61,7 @@ MsgAnswer ScriptedPrompt::message(QWidget* parent, const MessageRequest& request
     return offered.value(request.defaultButton, offered.front());
 }
 
-bool ScriptedPrompt::input(QWidget* parent, const InputRequest& request, QString& answer)
-{
+bool ScriptedPrompt::input(QWidget* parent, const InputRequest& request, QString& answer) {
     Record record{Kind::Input, request.title, request.label};
     record.defaultName = request.defaultText;
     record.parent = parent;
@@ -81,8 +73,7 @@ bool ScriptedPrompt::input(QWidget* parent, const InputRequest& request, QString
     return true;
 }
 
-QString ScriptedPrompt::openFile(QWidget* parent, const FileRequest& request)
-{
+QString ScriptedPrompt::openFile(QWidget* parent, const FileRequest& request) {
     Record record{Kind::OpenFile, request.title, request.filter};
     record.initialDir = request.initialDir;
     record.parent = parent;
@@ -90,8 +81,7 @@ QString ScriptedPrompt::openFile(QWidget* parent, const FileRequest& request)
     return nextText();
 }
 
-QString ScriptedPrompt::saveFile(QWidget* parent, const FileRequest& request)
-{
+QString ScriptedPrompt::saveFile(QWidget* parent, const FileRequest& request) {
     Record record{Kind::SaveFile, request.title, request.filter};
     record.initialDir = request.initialDir;
     record.defaultName = request.defaultName;
@@ -100,8 +90,7 @@ QString ScriptedPrompt::saveFile(QWidget* parent, const FileRequest& request)
     return nextText();
 }
 
-QString ScriptedPrompt::chooseFolder(QWidget* parent, const FolderRequest& request)
-{
+QString ScriptedPrompt::chooseFolder(QWidget* parent, const FolderRequest& request) {
     Record record{Kind::Folder, request.title};
     record.initialDir = request.initialDir;
     record.parent = parent;
@@ -109,8 +98,7 @@ QString ScriptedPrompt::chooseFolder(QWidget* parent, const FolderRequest& reque
     return nextText();
 }
 
-bool ScriptedPrompt::chooseFont(QWidget* parent, const QString& title, QFont& font)
-{
+bool ScriptedPrompt::chooseFont(QWidget* parent, const QString& title, QFont& font) {
     Record record{Kind::Font, title};
     record.parent = parent;
     records.append(record);
@@ -121,8 +109,7 @@ bool ScriptedPrompt::chooseFont(QWidget* parent, const QString& title, QFont& fo
     return true;
 }
 
-bool ScriptedPrompt::chooseColor(QWidget* parent, const QString& title, QColor& color)
-{
+bool ScriptedPrompt::chooseColor(QWidget* parent, const QString& title, QColor& color) {
     Record record{Kind::Color, title};
     record.parent = parent;
     records.append(record);
@@ -133,8 +120,7 @@ bool ScriptedPrompt::chooseColor(QWidget* parent, const QString& title, QColor& 
     return true;
 }
 
-bool ScriptedPrompt::choosePrinter(QWidget* parent, const QString& title, QPrinter&)
-{
+bool ScriptedPrompt::choosePrinter(QWidget* parent, const QString& title, QPrinter&) {
     Record record{Kind::Printer, title};
     record.parent = parent;
     records.append(record);

@@ -10,8 +10,7 @@ namespace {
 Shell* installed = nullptr;
 }
 
-bool Shell::open(const QString& target, WindowMode)
-{
+bool Shell::open(const QString& target, WindowMode) {
     // Desktop openers have no "start minimised" request; the mode is a hint only.
     QUrl url(target);
     if (url.scheme().length() <= 1 || QFileInfo::exists(target))
@@ -19,14 +18,12 @@ bool Shell::open(const QString& target, WindowMode)
     return QDesktopServices::openUrl(url);
 }
 
-Shell& shell()
-{
+Shell& shell() {
     static Shell desktop;
     return installed ? *installed : desktop;
 }
 
-void setShell(Shell* replacement)
-{
+void setShell(Shell* replacement) {
     installed = replacement;
 }
 

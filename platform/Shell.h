@@ -24,13 +24,11 @@ void setShell(Shell* replacement); // not owned; nullptr restores the desktop sh
 class RecordingShell : public Shell {
 public:
     RecordingShell() { setShell(this); }
-    ~RecordingShell() override
-    {
+    ~RecordingShell() override {
         if (&shell() == this)
             setShell(nullptr);
     }
-    bool open(const QString& target, WindowMode mode = WindowMode::Normal) override
-    {
+    bool open(const QString& target, WindowMode mode = WindowMode::Normal) override {
         opened.append(target);
         modes.append(mode);
         return result;

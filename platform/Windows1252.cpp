@@ -11,8 +11,7 @@ constexpr char32_t kHighTable[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Reads one UTF-8 sequence at `i`; returns its length, or 0 when it is not valid.
-size_t utf8Sequence(std::string_view s, size_t i, char32_t& out)
-{
+size_t utf8Sequence(std::string_view s, size_t i, char32_t& out) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) {
         out = b0;
@@ -42,8 +41,7 @@ size_t utf8Sequence(std::string_view s, size_t i, char32_t& out)
     return length;
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
+void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -61,16 +59,14 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
-std::string_view withoutBom(std::string_view bytes)
-{
+std::string_view withoutBom(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     return bytes;
 }
 
 // Calls `emit` with each character of `bytes`, decoded as this file describes.
-template <typename Emit> void decode(std::string_view bytes, Emit emit)
-{
+template <typename Emit> void decode(std::string_view bytes, Emit emit) {
     if (isValidUtf8(bytes)) {
         bytes = withoutBom(bytes);
         char32_t c;
@@ -86,8 +82,7 @@ template <typename Emit> void decode(std::string_view bytes, Emit emit)
 
 } // namespace
 
-bool isValidUtf8(std::string_view bytes)
-{
+bool isValidUtf8(std::string_view bytes) {
     char32_t c;
     for (size_t i = 0; i < bytes.size();) {
         size_t length = utf8Sequence(bytes, i, c);
@@ -98,13 +93,11 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
-char32_t fromWindows1252(unsigned char byte)
-{
+char32_t fromWindows1252(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? kHighTable[byte - 0x80] : char32_t(byte);
 }
 
-int toWindows1252(char32_t character)
-{
+int toWindows1252(char32_t character) {
     if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
         return static_cast<int>(character);
     for (int i = 0; i < 32; ++i)
@@ -113,8 +106,21 @@ int toWindows1252(char32_t character)
     return -1;
 }
 
-std::string toWindows1252Bytes(std::string_view bytes)
-{
+void appendUtf8AsWindows1252(std::string& out, std::string_view validUtf8) {
+    char32_t c;
+    for (size_t i = 0; i < validUtf8.size();) {
+        size_t length = utf8Sequence(validUtf8, i, c);
+        if (length == 0) { // not valid after all: keep the byte
+            out += validUtf8[i++];
+            continue;
+        }
+        i += length;
+        int b = toWindows1252(c);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+}
+
+std::string toWindows1252Bytes(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     decode(bytes, [&out](char32_t c) {
@@ -124,8 +130,7 @@ std::string toWindows1252Bytes(std::string_view bytes)
     return out;
 }
 
-std::string toUtf8(std::string_view bytes)
-{
+std::string toUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     decode(bytes, [&out](char32_t c) { appendUtf8(out, c); });

@@ -22,6 +22,10 @@ int toWindows1252(char32_t character);
 // UTF-8 byte order mark is dropped.
 std::string toWindows1252Bytes(std::string_view bytes);
 
+// Re-encodes text already known to be valid UTF-8 as Windows-1252 bytes; a
+// character with no Windows-1252 byte becomes '?'. Appends to `out`.
+void appendUtf8AsWindows1252(std::string& out, std::string_view validUtf8);
+
 // Decodes `bytes` the same way into UTF-8.
 std::string toUtf8(std::string_view bytes);
 
