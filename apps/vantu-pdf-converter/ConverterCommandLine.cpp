@@ -121,7 +121,9 @@ ConverterCommandLine ConverterCommandLine::parse(const QStringList& arguments,
         }
         if (!takesValue(name)) {
             line.mode = Mode::UsageError;
-            line.error = QStringLiteral("unknown option '%1'").arg(name);
+            const bool flag = name == QLatin1String("--help") || name == QLatin1String("--version");
+            line.error = flag ? QStringLiteral("%1 takes no value").arg(name)
+                              : QStringLiteral("unknown option '%1'").arg(name);
             return line;
         }
         if (!inlineValue) {
