@@ -14,25 +14,24 @@ private slots:
     void scriptedDefaultsWhenQueueEmpty();
 };
 
-void TestPrompt::qtFilter_data()
-{
+void TestPrompt::qtFilter_data() {
     QTest::addColumn<QString>("pipe");
     QTest::addColumn<QString>("qt");
     QTest::newRow("shown patterns") << "Text files (*.txt)|*.txt|All files (*.*)|*.*"
                                     << "Text files (*.txt);;All files (*.*)";
-    QTest::newRow("hidden patterns") << "Agenda|*.adr|" << "Agenda (*.adr)";
-    QTest::newRow("several patterns") << "Text|*.txt;*.ini" << "Text (*.txt *.ini)";
+    QTest::newRow("hidden patterns") << "Agenda|*.adr|"
+                                     << "Agenda (*.adr)";
+    QTest::newRow("several patterns") << "Text|*.txt;*.ini"
+                                      << "Text (*.txt *.ini)";
 }
 
-void TestPrompt::qtFilter()
-{
+void TestPrompt::qtFilter() {
     QFETCH(QString, pipe);
     QFETCH(QString, qt);
     QCOMPARE(platform::qtFilter(pipe), qt);
 }
 
-void TestPrompt::scriptedRecordsAndAnswers()
-{
+void TestPrompt::scriptedRecordsAndAnswers() {
     ScriptedPrompt script;
     script.queue(MsgAnswer::No);
     script.queue("/tmp/a.txt");
@@ -47,8 +46,7 @@ void TestPrompt::scriptedRecordsAndAnswers()
     QCOMPARE(script.records[1].text, QString("Text|*.txt"));
 }
 
-void TestPrompt::scriptedDefaultsWhenQueueEmpty()
-{
+void TestPrompt::scriptedDefaultsWhenQueueEmpty() {
     ScriptedPrompt script;
     QCOMPARE(messageBox(nullptr, "Q", MsgButtons::YesNo, MsgIcon::Question, {}, 1), MsgAnswer::No);
     QVERIFY(prompt().saveFile(nullptr, FileRequest{}).isEmpty());
