@@ -1,0 +1,420 @@
+#include "Connection.h"
+#include "ContactsQuery.h"
+#include "Contactsbook.h"
+#include "RecordSet.h"
+#include "ScriptedPrompt.h"
+#include "Shell.h"
+#include "modAgenda.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using platform::MsgAnswer;
+
+namespace {
+struct Post {
+    QString last;
+    QString first;
+};
+} // namespace
+
+class tst_Contactsbook : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir folder;
+    std::unique_ptr<platform::ScriptedPrompt> prompt;
+    std::unique_ptr<Contactsbook> book;
+
+    void makeAgenda(const QList<Post>& posts) {
+        const QString path = folder.filePath(QStringLiteral("book.adr"));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(QStringLiteral(VANTU_BIN_DIR "/TEMPLATE.bak"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ReleaseConnection();
+        AgendaPath = path;
+        for (const Post& post : posts)
+            OpenConnection().execute(
+                "INSERT INTO tblPhonebook (LastName, FirstName) VALUES (?1, ?2)",
+                {post.last, post.first});
+    }
+
+    void openBook(const QList<Post>& posts) {
+        makeAgenda(posts);
+        book = std::make_unique<Contactsbook>();
+        book->Form_Load();
+    }
+
+    QStringList listed() const {
+        QStringList lines;
+        auto* list = book->findChild<QListWidget*>("lstSelpers");
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+
+    QLineEdit* box(int index) const {
+        return book->findChild<QLineEdit*>(QStringLiteral("txtPers_%1").arg(index));
+    }
+    QPushButton* button(const QString& name) const { return book->findChild<QPushButton*>(name); }
+    QPushButton* restoreButton() const { return button("cmdEdit_4"); }
+
+    void search(const QString& pattern, int option = 0) {
+        book->findChild<QRadioButton*>(QStringLiteral("optSearch_%1").arg(option))->click();
+        book->findChild<QLineEdit*>("txtSearch")->setText(pattern);
+        button("cmdSearch")->click();
+    }
+
+    QVariant stored(const QString& column, const QString& lastName) {
+        return OpenConnection().scalar(
+            "SELECT " + column + " FROM tblPhonebook WHERE trim(LastName) = ?1", {lastName});
+    }
+
+    QVariant storedIsNull(const QString& column, const QString& lastName) {
+        return OpenConnection().scalar("SELECT " + column +
+                                           " IS NULL FROM tblPhonebook WHERE trim(LastName) = ?1",
+                                       {lastName});
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder.isValid());
+        qputenv("XDG_DATA_HOME", folder.filePath("data").toUtf8());
+        QVERIFY2(QFileInfo::exists(VANTU_BIN_DIR "/TEMPLATE.bak"), "build the template first");
+    }
+
+    void init() { prompt = std::make_unique<platform::ScriptedPrompt>(); }
+
+    void cleanup() {
+        book.reset();
+        prompt.reset();
+        ReleaseConnection();
+    }
+
+    void storedValue_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("empty is null") << "" << QVariant();
+        QTest::newRow("spaces are empty text") << "   " << QVariant(QString(""));
+        QTest::newRow("trimmed") << "  Doe  " << QVariant(QString("Doe"));
+        QTest::newRow("inner spaces kept") << "van Dijk" << QVariant(QString("van Dijk"));
+    }
+
+    void storedValue() {
+        QFETCH(QString, box);
+        QFETCH(QVariant, value);
+        const QVariant actual = ContactsQuery::storedValue(box);
+        QCOMPARE(actual.isValid(), value.isValid());
+        QCOMPARE(actual.toString(), value.toString());
+    }
+
+    void addresses_data() {
+        QTest::addColumn<int>("kind"); // 0 mail, 1 web
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("mail") << 0 << " ann@example.org "
+                              << "mailto:ann@example.org";
+        QTest::newRow("mail already an address") << 0 << "mailto:a@b.c"
+                                                 << "mailto:a@b.c";
+        QTest::newRow("empty mail") << 0 << ""
+                                    << "";
+        QTest::newRow("web with scheme") << 1 << "https://example.org/x"
+                                         << "https://example.org/x";
+        QTest::newRow("web host only") << 1 << "www.example.org"
+                                       << "http://www.example.org";
+        QTest::newRow("file address is not a web page") << 1 << "file:///etc/passwd"
+                                                        << "http://file:///etc/passwd";
+        QTest::newRow("empty web") << 1 << "  "
+                                   << "";
+    }
+
+    void addresses() {
+        QFETCH(int, kind);
+        QFETCH(QString, box);
+        QFETCH(QString, opened);
+        QCOMPARE(kind == 0 ? ContactsQuery::mailAddress(box) : ContactsQuery::webAddress(box),
+                 opened);
+    }
+
+    void onlyKnownColumnsReachTheQuery() {
+        QVERIFY(ContactsQuery::bookSql("City").contains("WHERE City LIKE ?1"));
+        QVERIFY(!ContactsQuery::bookSql("Memo; DROP TABLE tblPhonebook").contains("WHERE"));
+    }
+
+    void loadsInLastNameOrder() {
+        openBook({{"Stone", "Ann"}, {"Adams", "Bo"}, {"Moss", "Cy"}});
+        QCOMPARE(listed(), QStringList({"Adams Bo", "Moss Cy", "Stone Ann"}));
+        QCOMPARE(box(0)->text(), QString("Adams"));
+        QVERIFY(box(0)->isReadOnly());
+        QVERIFY(!book->isEditable());
+        QVERIFY(button("cmdMove_0")->isEnabled());
+        QVERIFY(!button("cmdEdit_0")->isEnabled());
+        QVERIFY(prompt->records.isEmpty());
+    }
+
+    void moveButtonsStopAtTheEnds() {
+        openBook({{"Adams", "Bo"}, {"Moss", "Cy"}});
+        button("cmdMove_2")->click(); // previous, at the first
+        QCOMPARE(box(0)->text(), QString("Adams"));
+        button("cmdMove_1")->click();
+        button("cmdMove_1")->click(); // next, past the last
+        QCOMPARE(box(0)->text(), QString("Moss"));
+        button("cmdMove_0")->click();
+        QCOMPARE(box(0)->text(), QString("Adams"));
+        book->lstSelpers_Click(1);
+        QCOMPARE(box(1)->text(), QString("Cy"));
+    }
+
+    void searchPattern_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("S%") << "S%" << QStringList({"Smith Al", "Stone Ann"});
+        QTest::newRow("apostrophe") << "O'Brien" << QStringList({"O'Brien Pat"});
+        QTest::newRow("apostrophe with wildcard") << "O'%" << QStringList({"O'Brien Pat"});
+        QTest::newRow("whole value without %") << "Smit" << QStringList();
+        QTest::newRow("quote games stay text") << "' OR '1'='1" << QStringList();
+    }
+
+    void searchPattern() {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, found);
+        const QStringList all{"Adams Bo", "O'Brien Pat", "OBrien Lee", "Smith Al", "Stone Ann"};
+        openBook({{"Stone", "Ann"},
+                  {"O'Brien", "Pat"},
+                  {"Smith", "Al"},
+                  {"Adams", "Bo"},
+                  {"OBrien", "Lee"}});
+        search(pattern);
+        if (found.isEmpty()) {
+            QCOMPARE(prompt->messages(), QStringList({"No records found"}));
+            QCOMPARE(listed(), all);
+            QVERIFY(book->findChild<QLineEdit*>("txtSearch")->text().isEmpty());
+            QVERIFY(!restoreButton()->isEnabled());
+            QVERIFY(restoreButton()->text().isEmpty());
+            return;
+        }
+        QVERIFY(prompt->records.isEmpty());
+        QCOMPARE(listed(), found);
+        QCOMPARE(restoreButton()->text(), QString("Get all posts"));
+        QVERIFY(restoreButton()->isEnabled());
+        restoreButton()->click();
+        QCOMPARE(listed(), all);
+        QCOMPARE(restoreButton()->text(), QString("Restore"));
+        QVERIFY(!restoreButton()->isEnabled());
+    }
+
+    void searchByAnotherColumn() {
+        openBook({{"Adams", "Bo"}, {"Moss", "Cy"}});
+        OpenConnection().execute("UPDATE tblPhonebook SET City = 'Oslo' WHERE LastName = 'Moss'");
+        search("Oslo", 4);
+        QCOMPARE(listed(), QStringList({"Moss Cy"}));
+    }
+
+    void searchInAnEmptyBookEnds() {
+        openBook({});
+        search("S%");
+        QCOMPARE(prompt->messages(), QStringList({"No records found"}));
+        QVERIFY(listed().isEmpty());
+    }
+
+    void editableClearsASearch() {
+        openBook({{"Adams", "Bo"}, {"Smith", "Al"}});
+        search("S%");
+        QCOMPARE(listed().size(), 1);
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        QVERIFY(book->isEditable());
+        QCOMPARE(listed().size(), 2);
+        QVERIFY(!box(0)->isReadOnly());
+        QVERIFY(button("cmdEdit_0")->isEnabled());
+        QVERIFY(!button("cmdEdit_3")->isEnabled());
+        QVERIFY(button("cmdPhotopath")->isEnabled());
+    }
+
+    void nullAndTrimmedText() {
+        openBook({{"Adams", "Bo"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        button("cmdEdit_1")->click(); // Clear
+        QCOMPARE(restoreButton()->text(), QString("Disable AddNew"));
+        QVERIFY(button("cmdEdit_3")->isEnabled());
+        QVERIFY(!button("cmdEdit_0")->isEnabled());
+        box(0)->setText("  Zeta ");
+        box(1)->setText("Jo");
+        box(2)->setText("    ");
+        button("cmdEdit_3")->click(); // AddNew
+        QVERIFY(prompt->records.isEmpty());
+        QCOMPARE(stored("LastName", "Zeta").toString(), QString("Zeta"));
+        QCOMPARE(storedIsNull("Company", "Zeta").toInt(), 0);
+        QCOMPARE(stored("Company", "Zeta").toString(), QString(""));
+        QCOMPARE(storedIsNull("Address", "Zeta").toInt(), 1);
+        QCOMPARE(listed(), QStringList({"Adams Bo", "Zeta Jo"}));
+        QCOMPARE(box(2)->text(), QString());
+        QVERIFY(!button("cmdEdit_3")->isEnabled());
+        QVERIFY(button("cmdEdit_0")->isEnabled());
+    }
+
+    void addNewShowsThePostThatSortsLast() {
+        openBook({{"Moss", "Cy"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        button("cmdEdit_1")->click();
+        box(0)->setText("Adams");
+        box(1)->setText("Bo");
+        button("cmdEdit_3")->click();
+        QCOMPARE(box(0)->text(), QString("Moss"));
+    }
+
+    void updateWritesTheCurrentPost() {
+        openBook({{"Adams", "Bo"}, {"Moss", "Cy"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        book->lstSelpers_Click(1);
+        box(1)->setText("Cyril ");
+        box(7)->setText(" 555 12 ");
+        book->findChild<QPlainTextEdit*>("txtPers_12")->setPlainText("met in Oslo");
+        button("cmdEdit_0")->click();
+        QCOMPARE(stored("FirstName", "Moss").toString(), QString("Cyril"));
+        QCOMPARE(stored("Telephone", "Moss").toString(), QString("555 12"));
+        QCOMPARE(stored("Memo", "Moss").toString(), QString("met in Oslo"));
+        QCOMPARE(listed(), QStringList({"Adams Bo", "Moss Cyril"}));
+        QCOMPARE(box(0)->text(), QString("Moss"));
+    }
+
+    void namesAreRequired_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("update without last name") << 0 << ""
+                                                  << "Bo"
+                                                  << "you must enter a value in Lastname !";
+        QTest::newRow("update without first name") << 0 << "Adams"
+                                                   << ""
+                                                   << "you must enter a value in Firstname !";
+        QTest::newRow("addnew without last name") << 3 << ""
+                                                  << ""
+                                                  << "you must enter a value in Lastname !";
+    }
+
+    void namesAreRequired() {
+        QFETCH(int, button);
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(QString, message);
+        openBook({{"Adams", "Bo"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        if (button == 3)
+            this->button("cmdEdit_1")->click();
+        box(0)->setText(last);
+        box(1)->setText(first);
+        this->button(QStringLiteral("cmdEdit_%1").arg(button))->click();
+        QCOMPARE(prompt->messages(), QStringList({message}));
+        QCOMPARE(OpenConnection().scalar("SELECT count(*) FROM tblPhonebook").toInt(), 1);
+        QCOMPARE(stored("FirstName", "Adams").toString(), QString("Bo"));
+    }
+
+    void deleteAsksFirst() {
+        openBook({{"Adams", "Bo"}, {"Moss", "Cy"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        prompt->queue(MsgAnswer::Cancel);
+        button("cmdEdit_2")->click();
+        QCOMPARE(prompt->last().text, QString("Do you want to delete the Post\r\nAdams Bo ?"));
+        QCOMPARE(prompt->last().buttons, platform::MsgButtons::OkCancel);
+        QCOMPARE(listed().size(), 2);
+        prompt->queue(MsgAnswer::Ok);
+        button("cmdEdit_2")->click();
+        QCOMPARE(listed(), QStringList({"Moss Cy"}));
+        QCOMPARE(box(0)->text(), QString("Moss"));
+    }
+
+    void offerNewPostCycle() {
+        const QString offer =
+            "You have no posts in your Contact book!\r\nDo you want to add a new post ?";
+        const QString hint =
+            "Add a new post in your Contact book\r\nPress AddNew when you are done";
+        openBook({{"Adams", "Bo"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        auto deleteOnly = [&] {
+            prompt->queue(MsgAnswer::Ok);
+            button("cmdEdit_2")->click();
+        };
+        auto addPost = [&] {
+            button("cmdEdit_1")->click();
+            box(0)->setText("Adams");
+            box(1)->setText("Bo");
+            button("cmdEdit_3")->click();
+            QCOMPARE(listed(), QStringList({"Adams Bo"}));
+        };
+
+        prompt->queue(MsgAnswer::Ok);
+        prompt->queue(MsgAnswer::Yes);
+        button("cmdEdit_2")->click();
+        QCOMPARE(prompt->messages().mid(1), QStringList({offer, hint}));
+        QCOMPARE(prompt->last().title, QString("Add a new post"));
+        QVERIFY(listed().isEmpty());
+        QVERIFY(button("cmdEdit_3")->isEnabled());
+        QCOMPARE(restoreButton()->text(), QString("Disable AddNew"));
+
+        prompt->records.clear();
+        addPost();
+        deleteOnly(); // accepted once: no offer this time
+        QCOMPARE(prompt->messages().size(), 1);
+
+        prompt->records.clear();
+        addPost();
+        prompt->queue(MsgAnswer::Ok);
+        prompt->queue(MsgAnswer::No);
+        button("cmdEdit_2")->click();
+        QCOMPARE(prompt->messages().mid(1), QStringList({offer}));
+        QCOMPARE(prompt->last().buttons, platform::MsgButtons::YesNo);
+    }
+
+    void photoBrowseAndMissingPicture() {
+        makeAgenda({});
+        const QString picture = folder.filePath("face.png");
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(picture));
+        OpenConnection().execute(
+            "INSERT INTO tblPhonebook (LastName, FirstName, Photo) VALUES ('Gone', 'Al', ?1)",
+            {folder.filePath("missing.png")});
+        book = std::make_unique<Contactsbook>();
+        book->Form_Load();
+        QCOMPARE(prompt->messages(),
+                 QStringList({"The Picture of this person\r\nSeems to not exist or the path is "
+                              "wrong !"}));
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        prompt->records.clear();
+        prompt->queue(QString()); // cancelled
+        button("cmdPhotopath")->click();
+        QCOMPARE(box(11)->text(), folder.filePath("missing.png"));
+        prompt->queue(picture);
+        button("cmdPhotopath")->click();
+        QCOMPARE(box(11)->text(), picture);
+        QVERIFY(!book->findChild<QLabel*>("Image1")->pixmap().isNull());
+        QVERIFY(prompt->messages().isEmpty());
+    }
+
+    void mailWebAndHelpGoThroughTheShell() {
+        platform::RecordingShell shell;
+        openBook({{"Adams", "Bo"}});
+        OpenConnection().execute(
+            "UPDATE tblPhonebook SET Email = 'bo@example.org', WebPage = 'example.org'");
+        book->LoadBook();
+        button("cmdWebEmail_0")->click();
+        button("cmdWebEmail_1")->click();
+        book->mnuHelp_Click();
+        QCOMPARE(shell.opened.size(), 3);
+        QCOMPARE(shell.opened[0], QString("mailto:bo@example.org"));
+        QCOMPARE(shell.opened[1], QString("http://example.org"));
+        QVERIFY(shell.opened[2].endsWith("/ContactsBookHelp.doc"));
+    }
+};
+
+QTEST_MAIN(tst_Contactsbook)
+#include "tst_Contactsbook.moc"
