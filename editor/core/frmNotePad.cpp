@@ -1,0 +1,645 @@
+#include "frmNotePad.h"
+
+#include "ColorSetting.h"
+#include "EditorVersion.h"
+#include "Prompt.h"
+#include "RecentFileMenu.h"
+#include "RecentFiles.h"
+#include "RichTextBox.h"
+#include "SettingsStore.h"
+#include "formConvertToPDF.h"
+#include "frmAbout.h"
+#include "frmMDI.h"
+#include "frmTip.h"
+#include "modFileIO.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace {
+
+const QString docChanged = QStringLiteral("docChanged");
+const QString docUnChanged = QStringLiteral("docUnChanged");
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption,
+                 const QKeySequence& shortcut = QKeySequence(), bool enabled = true) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    action->setEnabled(enabled);
+    return action;
+}
+
+// An item whose command belongs to a part of the editor not present yet.
+QAction* addLater(QMenu* menu, const char* name, const QString& caption,
+                  const QKeySequence& shortcut = QKeySequence()) {
+    return addItem(menu, name, caption, shortcut, false);
+}
+
+} // namespace
+
+frmNotePad::frmNotePad(frmMDI* mdi) : QWidget(nullptr), main(mdi) {
+    setObjectName(QStringLiteral("frmNotePad"));
+    setWindowTitle(QStringLiteral("Untitled:"));
+    setAutoFillBackground(true);
+    Text1 = new RichTextBox(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Document text"));
+    Text1->editor()->setContextMenuPolicy(Qt::NoContextMenu);
+    rtfTmp = new RichTextBox(this);
+    rtfTmp->setObjectName(QStringLiteral("rtfTmp"));
+    rtfTmp->hide();
+    picLines = new QWidget(this);
+    picLines->setObjectName(QStringLiteral("picLines"));
+    picLines->hide();
+    setFocusProxy(Text1);
+    createMenus();
+    wireTextBox();
+}
+
+frmNotePad::~frmNotePad() = default;
+
+// ---------------------------------------------------------------- identity
+
+QString frmNotePad::caption() const {
+    return windowTitle();
+}
+
+void frmNotePad::setCaption(const QString& text) {
+    setWindowTitle(text);
+}
+
+bool frmNotePad::isUntitled() const {
+    return caption().left(9) == QStringLiteral("Untitled:");
+}
+
+bool frmNotePad::isChanged() const {
+    return Text1->Tag() == docChanged;
+}
+
+QString frmNotePad::tabKey() const {
+    return QStringLiteral("key") + QString::number(slot);
+}
+
+bool frmNotePad::statusBarVisible() const {
+    return !main->SBarMain->isHidden();
+}
+
+// ---------------------------------------------------------------- menus
+
+void frmNotePad::createMenus() {
+    createFileMenu();
+    createEditMenu();
+    createSearchMenu();
+    createViewMenu();
+    createFormatAndToolsMenus();
+    createWindowMenu();
+    createHelpMenu();
+}
+
+void frmNotePad::createFileMenu() {
+    mnuFile = new QMenu(QStringLiteral("&File"), this);
+    menuList << mnuFile;
+    connect(
+        addItem(mnuFile, "mnuFileNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+        &QAction::triggered, main, [this] { main->NewDocument(); });
+    connect(addItem(mnuFile, "mnuFileOpen", QStringLiteral("&Open..."),
+                    QKeySequence(Qt::CTRL | Qt::Key_O)),
+            &QAction::triggered, this, [] { modFileIO::OpenFileCommand(); });
+    connect(addItem(mnuFile, "mnuFileClose", QStringLiteral("&Close")), &QAction::triggered, this,
+            [this] { closeDocument(); });
+    connect(addItem(mnuFile, "mnuCloseAll", QStringLiteral("C&lose All")), &QAction::triggered,
+            main, [this] {
+                for (frmNotePad* document : main->openDocuments())
+                    document->closeDocument();
+            });
+    mnuFile->addSeparator();
+    connect(addItem(mnuFile, "mnuFileSave", QStringLiteral("&Save"),
+                    QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, &frmNotePad::SaveFile);
+    connect(addItem(mnuFile, "mnuFileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered,
+            this, &frmNotePad::mnuSaveAs_Click);
+    connect(addItem(mnuFile, "mnuFileSaveAll", QStringLiteral("Save A&ll")), &QAction::triggered,
+            main, [this] {
+                for (frmNotePad* document : main->openDocuments())
+                    document->SaveFile();
+            });
+    mnuRevertToSaved = addItem(mnuFile, "mnuRevertToSaved", QStringLiteral("Revert To Save&d"),
+                               QKeySequence(), false);
+    connect(mnuRevertToSaved, &QAction::triggered, this, &frmNotePad::mnuRevertToSaved_Click);
+    mnuFile->addSeparator();
+    connect(addItem(mnuFile, "mnupdf", QStringLiteral("&Export to PDF")), &QAction::triggered, main,
+            [this] {
+                auto* converter = new formConvertToPDF(main, EditorVersion::shortText(), QString());
+                converter->setAttribute(Qt::WA_DeleteOnClose);
+                converter->show();
+            });
+    connect(addItem(mnuFile, "mnuInsertFile", QStringLiteral("&Insert File")), &QAction::triggered,
+            this, [] { modFileIO::InsertFileCommand(); });
+    mnuFile->addSeparator();
+    addLater(mnuFile, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    addLater(mnuFile, "mnuPrintPreview", QStringLiteral("Pr&int Preview"));
+    addLater(mnuFile, "mnuPageSetup", QStringLiteral("Page &Setup"));
+    mnuFile->addSeparator();
+    connect(addItem(mnuFile, "mnuFileExit", QStringLiteral("E&xit"),
+                    QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, main, &QWidget::close);
+    mnuRecentFile = new RecentFileMenu(mnuFile, main->recentFiles(),
+                                       [this](const QString& path) { recentFile_Click(path); });
+}
+
+void frmNotePad::createEditMenu() {
+    mnuEdit = new QMenu(QStringLiteral("&Edit"), this);
+    menuList << mnuEdit;
+    mnuUndo = addItem(mnuEdit, "mnuUndo", QStringLiteral("&Undo"), QKeySequence(), false);
+    connect(mnuUndo, &QAction::triggered, this, &frmNotePad::Undo);
+    mnuRedo = addItem(mnuEdit, "mnuRedo", QStringLiteral("&Redo"), QKeySequence(), false);
+    connect(mnuRedo, &QAction::triggered, this, &frmNotePad::Redo);
+    mnuEdit->addSeparator();
+    mnuEditCut =
+        addItem(mnuEdit, "mnuEditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(mnuEditCut, &QAction::triggered, this, &frmNotePad::EditCut);
+    mnuEditCopy = addItem(mnuEdit, "mnuEditCopy", QStringLiteral("&Copy"),
+                          QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(mnuEditCopy, &QAction::triggered, this, &frmNotePad::EditCopy);
+    mnuEditPaste = addItem(mnuEdit, "mnuEditPaste", QStringLiteral("&Paste"));
+    connect(mnuEditPaste, &QAction::triggered, this, &frmNotePad::EditPaste);
+    mnuEditDelete =
+        addItem(mnuEdit, "mnuEditDelete", QStringLiteral("De&lete"), QKeySequence(Qt::Key_Delete));
+    connect(mnuEditDelete, &QAction::triggered, this, &frmNotePad::mnuEditDelete_Click);
+    mnuEditSelectAll = addItem(mnuEdit, "mnuEditSelectAll", QStringLiteral("Select &All"),
+                               QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(mnuEditSelectAll, &QAction::triggered, this, &frmNotePad::mnuSelectAll_Click);
+    mnuEdit->addSeparator();
+    QMenu* mnuInsert = mnuEdit->addMenu(QStringLiteral("&Insert"));
+    mnuInsert->menuAction()->setObjectName(QStringLiteral("mnuInsert"));
+    addLater(mnuInsert, "mnuEditTime", QStringLiteral("Time/&Date"), QKeySequence(Qt::Key_F7));
+    addLater(mnuInsert, "mnuLongDate", QStringLiteral("Long Date"));
+    addLater(mnuInsert, "mnuShortDate", QStringLiteral("Short Date"),
+             QKeySequence(Qt::CTRL | Qt::Key_D));
+    addLater(mnuInsert, "mnuLongTime", QStringLiteral("Long Time"));
+    addLater(mnuInsert, "mnuShortTime", QStringLiteral("Short Time"),
+             QKeySequence(Qt::CTRL | Qt::Key_T));
+    mnuInsert->addSeparator();
+    addLater(mnuInsert, "mnuPathAndFilename", QStringLiteral("&Path and Filename"));
+    addLater(mnuInsert, "mnuFilename", QStringLiteral("&Filename"));
+    mnuInsert->addSeparator();
+    addLater(mnuInsert, "mnuInsSymbol", QStringLiteral("&Symbol"));
+    mnuEdit->addSeparator();
+    mnuWordWrap = addItem(mnuEdit, "mnuWordWrap", QStringLiteral("&Wordwrap"),
+                          QKeySequence(Qt::CTRL | Qt::Key_W));
+    mnuWordWrap->setCheckable(true);
+    connect(mnuWordWrap, &QAction::triggered, this, &frmNotePad::mnuWordWrap_Click);
+}
+
+void frmNotePad::createSearchMenu() {
+    QMenu* menu = new QMenu(QStringLiteral("&Search"), this);
+    menuList << menu;
+    addLater(menu, "mnuSearchFind", QStringLiteral("&Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    addLater(menu, "mnuSearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
+    addLater(menu, "mnuSearchFindPrev", QStringLiteral("Find &Previous"),
+             QKeySequence(Qt::CTRL | Qt::Key_F3));
+    addLater(menu, "mnuSearchFindandMark", QStringLiteral("Find and Mark"));
+    addLater(menu, "mnuReplace", QStringLiteral("&Replace"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    menu->addSeparator();
+    addLater(menu, "mnuSearchFindFiles", QStringLiteral("Find File(s)"));
+    addLater(menu, "mnuCompareFiles", QStringLiteral("Compare Files"));
+}
+
+void frmNotePad::createViewMenu() {
+    QMenu* menu = new QMenu(QStringLiteral("&View"), this);
+    menuList << menu;
+    mnuToolbar = addItem(menu, "mnuToolbar", QStringLiteral("&Toolbar"),
+                         QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    mnuStatusBar = addItem(menu, "mnuStatusBar", QStringLiteral("&Statusbar"),
+                           QKeySequence(Qt::SHIFT | Qt::Key_F2));
+    mnuLineNumbers = addLater(menu, "mnuLineNumbers", QStringLiteral("&Line Numbers"),
+                              QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    mnuViewSidebar = addItem(menu, "mnuViewSidebar", QStringLiteral("Side&bar"),
+                             QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    mnuViewDocTabs = addItem(menu, "mnuViewDocTabs", QStringLiteral("&Document tabs"),
+                             QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    for (QAction* item : {mnuToolbar, mnuStatusBar, mnuLineNumbers, mnuViewSidebar, mnuViewDocTabs})
+        item->setCheckable(true);
+    connect(mnuToolbar, &QAction::triggered, this,
+            [this] { switchBar(mnuToolbar, main->tbToolBar); });
+    connect(mnuStatusBar, &QAction::triggered, this,
+            [this] { switchBar(mnuStatusBar, main->SBarMain); });
+    connect(mnuViewDocTabs, &QAction::triggered, this,
+            [this] { switchBar(mnuViewDocTabs, main->tbaDocuments); });
+    connect(mnuViewSidebar, &QAction::triggered, this, [this] {
+        switchBar(mnuViewSidebar, main->picSideBar);
+        main->StartSideBar();
+        main->mdiArea->cascadeSubWindows();
+    });
+    menu->addSeparator();
+    addLater(menu, "mnuFileInfo", QStringLiteral("File &Info"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    addLater(menu, "mnuClipBoard", QStringLiteral("&ClipBoard"));
+    addLater(menu, "mnuMultiClip", QStringLiteral("&MultiClip"));
+}
+
+void frmNotePad::createFormatAndToolsMenus() {
+    QMenu* format = new QMenu(QStringLiteral("For&mat"), this);
+    menuList << format;
+    addLater(format, "mnuSortAsc", QStringLiteral("Sort &Ascending"));
+    addLater(format, "mnuSortDec", QStringLiteral("Sort &Descending"));
+    format->addSeparator();
+    addLater(format, "mnuToUpperCase", QStringLiteral("To &Upper Case"));
+    addLater(format, "mnuToLowerCase", QStringLiteral("To &Lower Case"));
+
+    QMenu* tools = new QMenu(QStringLiteral("&Tools"), this);
+    menuList << tools;
+    addLater(tools, "mnuFont", QStringLiteral("&Font"));
+    addLater(tools, "mnuCrypto", QStringLiteral("&Crypto"));
+    tools->addSeparator();
+    addLater(tools, "mnuCustomizeToolbar", QStringLiteral("Customize &Toolbar"));
+    addLater(tools, "mnuOptionsDialog", QStringLiteral("&Options"));
+}
+
+void frmNotePad::createWindowMenu() {
+    QMenu* menu = new QMenu(QStringLiteral("&Window"), this);
+    menuList << menu;
+    QMdiArea* area = main->mdiArea;
+    connect(addItem(menu, "mnuDuplicate", QStringLiteral("&Duplicate Window"),
+                    QKeySequence(Qt::CTRL | Qt::Key_U)),
+            &QAction::triggered, main, &frmMDI::dupeWindow);
+    menu->addSeparator();
+    connect(addItem(menu, "mnuWindowCascade", QStringLiteral("&Cascade Windows")),
+            &QAction::triggered, area, &QMdiArea::cascadeSubWindows);
+    connect(addItem(menu, "mnuWindowTileHor", QStringLiteral("&Tile Horizontal")),
+            &QAction::triggered, area, &QMdiArea::tileSubWindows);
+    connect(addItem(menu, "mnuTileWindowsVert", QStringLiteral("Tile &Vertical")),
+            &QAction::triggered, area, &QMdiArea::tileSubWindows);
+    mnuNextWindow = addItem(menu, "mnuNextWindow", QStringLiteral("&Next Window"));
+    connect(mnuNextWindow, &QAction::triggered, area, &QMdiArea::activateNextSubWindow);
+    mnuPrevWindow = addItem(menu, "mnuPrevWindow", QStringLiteral("&Previous Window"));
+    connect(mnuPrevWindow, &QAction::triggered, area, &QMdiArea::activatePreviousSubWindow);
+    menu->addSeparator();
+    addLater(menu, "mnuMinimize", QStringLiteral("&Minimize All Windows"));
+    addLater(menu, "mnuMaximizeWindows", QStringLiteral("M&aximize All Windows"));
+    addLater(menu, "mnuRestoreWindows", QStringLiteral("&Restore All Windows"));
+    addLater(menu, "mnuWindowArrange", QStringLiteral("&Arrange Icons"));
+}
+
+void frmNotePad::createHelpMenu() {
+    QMenu* menu = new QMenu(QStringLiteral("&Help"), this);
+    menuList << menu;
+    connect(addItem(menu, "mnuTipOfTheDay", QStringLiteral("Tip Of The &Day")), &QAction::triggered,
+            main, [this] { frmTip::showFromMenu(main); });
+    connect(addItem(menu, "mnuAbout", QStringLiteral("&About")), &QAction::triggered, main,
+            [this] { frmAbout::showAbout(main); });
+}
+
+// The captions show keys the text box's key handler and the frame handle.
+void frmNotePad::fixMenues() {
+    mnuEditPaste->setText(QStringLiteral("&Paste\tCtrl+V"));
+    mnuUndo->setText(QStringLiteral("&Undo\tCtrl+Z"));
+    mnuRedo->setText(QStringLiteral("&Redo\tCtrl+Y"));
+    mnuNextWindow->setText(QStringLiteral("&Next Window\tCtrl+Tab"));
+    mnuPrevWindow->setText(QStringLiteral("&Previous Window\tCtrl+Shift+Tab"));
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void frmNotePad::Form_Load() {
+    loaded = true;
+    closeAnswered = false;
+    history.clear();
+    history.TrackChanges = true;
+    main->addDocumentTab(main->documents().LastSlot,
+                         QStringLiteral("key") + QString::number(main->documents().LastSlot),
+                         QStringLiteral("me.tag: ") + QString::number(slot));
+    WordWrapOn =
+        SettingsStore::readSwitch(QStringLiteral("Doc Defaults"), QStringLiteral("LineWrap"));
+    mnuWordWrap->setChecked(WordWrapOn);
+    applyRightMargin();
+    fixMenues();
+    mnuRevertToSaved->setEnabled(false);
+}
+
+void frmNotePad::Form_Activate() {
+    if (!loaded)
+        return;
+    SetFonts();
+    picLines->hide(); // the line-number gutter is not part of this window yet
+    if (statusBarVisible()) {
+        main->UpdateFileStatus();
+        main->DocumentSelChange(Text1);
+    }
+    mnuStatusBar->setChecked(!main->SBarMain->isHidden());
+    mnuToolbar->setChecked(!main->tbToolBar->isHidden());
+    mnuLineNumbers->setChecked(!picLines->isHidden());
+    mnuViewSidebar->setChecked(!main->picSideBar->isHidden());
+    mnuViewDocTabs->setChecked(!main->tbaDocuments->isHidden());
+    main->recentFiles().RefreshRecentMenus();
+    main->setDocumentTab(tabKey(), modFileIO::FileNamePart(caption()), caption());
+    rtfTmp->setFont(Text1->Font());
+    main->ChildStatusChanged();
+    if (!isUntitled() && isChanged())
+        mnuRevertToSaved->setEnabled(true);
+}
+
+void frmNotePad::resizeEvent(QResizeEvent*) {
+    layoutTextBox();
+}
+
+void frmNotePad::layoutTextBox() {
+    const double twipsPerPixel = 1440.0 / logicalDpiX();
+    const QSize outer = subWindow ? subWindow->size() : size();
+    if (outer.width() * twipsPerPixel > 105 && outer.height() * twipsPerPixel > 755)
+        Text1->setGeometry(2, 0, width() - 2, height());
+    else
+        Text1->setGeometry(0, 0, 100, 100);
+    applyRightMargin();
+}
+
+void frmNotePad::applyRightMargin() {
+    Text1->setRightMargin(WordWrapOn ? Text1->width() : RichTextBox::NoWrapMargin);
+}
+
+bool frmNotePad::QueryUnload() {
+    if (closeAnswered || !isChanged())
+        return true;
+    const QString text = QStringLiteral("The text in [") + caption() +
+                         QStringLiteral("] has changed.\r\nDo you want to save the changes?");
+    const auto answer = platform::messageBox(main, text, platform::MsgButtons::YesNoCancel,
+                                             platform::MsgIcon::Warning, main->windowTitle());
+    if (answer == platform::MsgAnswer::Cancel)
+        return false;
+    if (answer == platform::MsgAnswer::Yes) {
+        const QString path = caption().left(8) == QStringLiteral("Untitled")
+                                 ? modFileIO::SaveFileDialog(QStringLiteral("untitled.txt"))
+                                 : caption();
+        // A save that did not happen keeps the window, so its text is not lost.
+        if (path.isEmpty() || !modFileIO::WriteDocumentFile(this, path))
+            return false;
+    }
+    closeAnswered = true;
+    return true;
+}
+
+bool frmNotePad::closeDocument() {
+    if (!loaded)
+        return true;
+    if (subWindow)
+        subWindow->close();
+    else
+        close();
+    return !loaded;
+}
+
+void frmNotePad::closeEvent(QCloseEvent* event) {
+    if (!loaded) {
+        event->accept();
+        return;
+    }
+    if (!QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Form_Unload();
+}
+
+void frmNotePad::Form_Unload() {
+    loaded = false;
+    main->removeDocumentTab(tabKey());
+    main->documents().freeSlot(slot);
+    // The window stays in its slot for reuse; its text and history go now.
+    history.clear();
+    Text1->setText(QString());
+    Text1->setTag(docUnChanged);
+    if (!main->documents().AnyDocumentOpen())
+        main->recentFiles().RefreshRecentMenus();
+    main->ChildStatusChanged();
+}
+
+// ---------------------------------------------------------------- text box events
+
+void frmNotePad::wireTextBox() {
+    connect(Text1, &RichTextBox::Change, this, &frmNotePad::Text1_Change);
+    connect(Text1, &RichTextBox::SelChange, this, &frmNotePad::Text1_SelChange);
+    connect(Text1, &RichTextBox::KeyDown, this, &frmNotePad::Text1_KeyDown);
+    connect(Text1, &RichTextBox::MouseDown, this, &frmNotePad::Text1_MouseDown);
+    connect(Text1, &RichTextBox::GotFocus, this, &frmNotePad::Text1_GotFocus);
+    connect(Text1, &RichTextBox::OLEDragDrop, this, [this](const QStringList& files) {
+        if (!files.isEmpty())
+            dropFileOnText(files.first());
+    });
+}
+
+void frmNotePad::Text1_Change() {
+    if (!loaded)
+        return;
+    Text1->setTag(docChanged);
+    closeAnswered = false;
+    if (history.TrackChanges) {
+        history.record(Text1->undoElement());
+        UpdateEditState();
+    }
+    if (!isUntitled())
+        mnuRevertToSaved->setEnabled(true);
+}
+
+void frmNotePad::Text1_SelChange() {
+    if (!loaded)
+        return;
+    if (statusBarVisible())
+        main->DocumentSelChange(Text1);
+    if (!history.TrackChanges)
+        return;
+    const bool selected = Text1->SelLength() > 0;
+    const bool canPaste = Text1->CanPaste();
+    mnuEditCut->setEnabled(selected);
+    mnuEditCopy->setEnabled(selected);
+    mnuEditDelete->setEnabled(selected);
+    mnuEditPaste->setEnabled(canPaste);
+    mnuEditSelectAll->setEnabled(Text1->TextLen() > 0);
+    // Undo and Redo follow the document's own history: the control's own undo is
+    // never used, so its answers would disable items that work.
+    mnuUndo->setEnabled(history.canUndo());
+    mnuRedo->setEnabled(history.canRedo());
+    main->setEditButtons(selected, selected, canPaste, history.canUndo(), history.canRedo());
+}
+
+void frmNotePad::Text1_KeyDown(int& keyCode, int shift) {
+    if (shift != RichTextBox::vbCtrlMask)
+        return;
+    if (keyCode == Qt::Key_Z)
+        Undo();
+    else if (keyCode == Qt::Key_Y)
+        Redo();
+    else if (keyCode == Qt::Key_V)
+        EditPaste();
+    else
+        return;
+    keyCode = 0;
+}
+
+void frmNotePad::Text1_MouseDown(int button, int, QPoint point) {
+    if (button == RichTextBox::vbRightButton)
+        mnuEdit->popup(Text1->mapToGlobal(point));
+}
+
+void frmNotePad::Text1_GotFocus() {
+    if (loaded && statusBarVisible())
+        main->UpdateFileStatus();
+}
+
+void frmNotePad::UpdateEditState() {
+    mnuUndo->setEnabled(history.canUndo());
+    mnuRedo->setEnabled(history.canRedo());
+    Text1_SelChange();
+    const bool selected = Text1->SelLength() > 0;
+    main->setEditButtons(selected, selected, Text1->CanPaste(), mnuUndo->isEnabled(),
+                         mnuRedo->isEnabled());
+}
+
+// ---------------------------------------------------------------- commands
+
+void frmNotePad::Undo() {
+    history.Undo(*Text1);
+    history.TrackChanges = false;
+    UpdateEditState();
+    history.TrackChanges = true;
+    Text1->setFocus();
+}
+
+void frmNotePad::Redo() {
+    history.Redo(*Text1);
+    history.TrackChanges = false;
+    UpdateEditState();
+    history.TrackChanges = true;
+    Text1->setFocus();
+}
+
+void frmNotePad::SetFonts() {
+    const QString tag = Text1->Tag();
+    const QColor back = ColorSetting::toColor(
+        SettingsStore::read(QStringLiteral("Colors"), QStringLiteral("TextBack")), Qt::white);
+    Text1->setBackColor(back);
+    Text1->setSelColor(ColorSetting::toColor(
+        SettingsStore::read(QStringLiteral("Colors"), QStringLiteral("TextColor")), Qt::black));
+    const QString section = QStringLiteral("Doc Defaults");
+    QFont font(SettingsStore::read(section, QStringLiteral("FontName")));
+    font.setBold(SettingsStore::readSwitch(section, QStringLiteral("FontBold")));
+    font.setItalic(SettingsStore::readSwitch(section, QStringLiteral("FontItalic")));
+    const double size = SettingsStore::read(section, QStringLiteral("FontSize")).toDouble();
+    font.setPointSizeF(size > 0 ? size : 8);
+    Text1->setFont(font);
+    picLines->setFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, back);
+    setPalette(colours);
+    Text1->setTag(tag);
+}
+
+void frmNotePad::EditCut() {
+    Text1->Cut();
+}
+
+void frmNotePad::EditCopy() {
+    Text1->Copy();
+}
+
+void frmNotePad::EditPaste() {
+    Text1->Paste();
+}
+
+void frmNotePad::mnuSelectAll_Click() {
+    Text1->setSelStart(0);
+    Text1->setSelLength(Text1->TextLen());
+}
+
+void frmNotePad::mnuEditDelete_Click() {
+    // Acts on the text box when it has the focus; other controls have no text.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != Text1 && !Text1->isAncestorOf(focused))
+        return;
+    const int start = Text1->SelStart();
+    if (start >= Text1->TextLen())
+        return;
+    if (Text1->SelLength() == 0) {
+        const bool lineBreak = Text1->snapshot().at(start) == QLatin1Char('\r');
+        Text1->setSelLength(lineBreak ? 2 : 1);
+    }
+    Text1->setSelText(QString());
+}
+
+void frmNotePad::SaveFile() {
+    const QString path = isUntitled() ? modFileIO::SaveFileDialog(QString()) : caption();
+    if (!path.isEmpty())
+        modFileIO::WriteDocumentFile(this, path);
+    mnuRevertToSaved->setEnabled(false);
+}
+
+void frmNotePad::mnuSaveAs_Click() {
+    const QString path = caption().left(8) == QStringLiteral("Untitled")
+                             ? modFileIO::SaveFileDialog(QStringLiteral("Untitled.txt"))
+                             : modFileIO::SaveFileDialog(caption());
+    if (!path.isEmpty() && modFileIO::WriteDocumentFile(this, path))
+        main->recentFiles().AddRecentFile(path);
+}
+
+void frmNotePad::mnuRevertToSaved_Click() {
+    const QString text = QStringLiteral("The text in [") + caption() +
+                         QStringLiteral("] has changed.\r\nDo you want to reload file and loose "
+                                        "changes?");
+    const auto answer = platform::messageBox(main, text, platform::MsgButtons::YesNo,
+                                             platform::MsgIcon::Warning, main->windowTitle());
+    if (answer == platform::MsgAnswer::Yes) {
+        QString error;
+        if (Text1->LoadFile(caption(), RichTextBox::rtfRTF, &error))
+            mnuRevertToSaved->setEnabled(false);
+        else
+            platform::messageBox(main, QStringLiteral("Can't open file: ") + caption(),
+                                 platform::MsgButtons::Ok, platform::MsgIcon::Warning,
+                                 main->windowTitle());
+    }
+    Text1->setFocus();
+}
+
+void frmNotePad::mnuWordWrap_Click() {
+    WordWrapOn = !WordWrapOn;
+    mnuWordWrap->setChecked(WordWrapOn);
+    applyRightMargin();
+}
+
+void frmNotePad::switchBar(QAction* item, QWidget* bar) {
+    item->setChecked(bar->isHidden());
+    bar->setVisible(item->isChecked());
+    main->resizeME();
+}
+
+void frmNotePad::recentFile_Click(const QString& path) {
+    modFileIO::openWithRules(path, modFileIO::OpenCaller::DocumentRecent, this);
+}
+
+void frmNotePad::dropFileOnText(const QString& path) {
+    if (QFileInfo(path).isDir())
+        return;
+    QString error;
+    if (!Text1->LoadFile(path, RichTextBox::rtfRTF, &error)) {
+        platform::messageBox(main, QStringLiteral("Can't open file: ") + path,
+                             platform::MsgButtons::Ok, platform::MsgIcon::Warning,
+                             SettingsStore::AppTitle);
+        return;
+    }
+    // The caption keeps the dropped path as it is: on this file system letter
+    // case tells files apart.
+    setCaption(path);
+    Text1->setTag(docChanged);
+    main->recentFiles().AddRecentFile(path);
+    if (statusBarVisible())
+        main->UpdateFileStatus();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+class frmNotePad;
+
+// Reading and writing document files: the Open and Insert File commands, opening
+// a path into a new document window, the already-open rules, the save dialog and
+// writing a document.
+namespace modFileIO {
+
+// Who asks to open a path decides what follows the open (the already-open rules).
+enum class OpenCaller { OpenCommand, DocumentRecent, Sidebar, MainDrop };
+
+extern const QString OpenFilter; // "Files (*.txt)|*.txt|All Files (*.*)|*.*"
+
+void OpenFileCommand();
+// Opens `path` into a new document window; false (after "Can't open file: ")
+// when it cannot be read.
+bool OpenDocumentFile(const QString& path);
+// Applies the already-open rules for `path` with the caller's row. Returns false
+// when the path was open already (rules 2 and 3), so a drop stops there.
+// `menuWindow` is the document window whose recent-file item was used.
+bool openWithRules(const QString& path, OpenCaller caller, frmNotePad* menuWindow = nullptr);
+// The save dialog; the chosen path or empty text.
+QString SaveFileDialog(const QString& name);
+// Writes the document's text and one CR LF, replacing the file only once the
+// whole text is written. False (after the warning box) on failure.
+bool WriteDocumentFile(frmNotePad* document, const QString& path);
+void InsertFileCommand();
+
+// The private scratch folder of this run.
+QString TempFolder();
+// The text after the last "/" of a path, or the whole text without one.
+QString FileNamePart(const QString& path);
+// File contents decoded as documents are: UTF-8 when valid, else Windows-1252.
+QString decodeText(const QByteArray& bytes);
+
+} // namespace modFileIO

@@ -1,0 +1,436 @@
+#include "frmMDI.h"
+
+#include "AppPaths.h"
+#include "Prompt.h"
+#include "QuilloLogo.h"
+#include "RecentFileMenu.h"
+#include "RecentFiles.h"
+#include "RichTextBox.h"
+#include "SettingsStore.h"
+#include "frmNotePad.h"
+#include "frmSplash.h"
+#include "frmTip.h"
+#include "modFileIO.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <stdexcept>
+
+namespace {
+
+frmMDI* running = nullptr;
+
+double twipsPerPixel(const QWidget* widget) {
+    return 1440.0 / widget->logicalDpiX();
+}
+
+QStringList droppedPaths(const QMimeData* data) {
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+} // namespace
+
+frmMDI::frmMDI() : QMainWindow(nullptr) {
+    running = this;
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(SettingsStore::AppTitle);
+    setWindowIcon(QIcon(quilloLogo(64)));
+    setAcceptDrops(true);
+    endProgram = [] { QCoreApplication::quit(); };
+    recent = new RecentFiles(this);
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setAccessibleName(QStringLiteral("Documents"));
+    setCentralWidget(mdiArea);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
+    createBars();
+    createFileMenu();
+}
+
+frmMDI::~frmMDI() {
+    // The document windows go first, while everything they call still exists.
+    for (int slot = 1; slot <= table.count(); ++slot)
+        if (frmNotePad* document = table.window(slot))
+            delete document->frame();
+    if (running == this)
+        running = nullptr;
+}
+
+frmMDI* frmMDI::instance() {
+    return running;
+}
+
+void frmMDI::createBars() {
+    tbToolBar = addToolBar(QStringLiteral("Toolbar"));
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    addToolBarBreak();
+    tbaDocuments = addToolBar(QStringLiteral("Document tabs"));
+    tbaDocuments->setObjectName(QStringLiteral("tbaDocuments"));
+    tbaDocuments->setMovable(false);
+    tabDocuments = new QTabBar;
+    tabDocuments->setObjectName(QStringLiteral("tabDocuments"));
+    tabDocuments->setAccessibleName(QStringLiteral("Open documents"));
+    tabDocuments->setDocumentMode(true);
+    tabDocuments->setExpanding(false);
+    tbaDocuments->addWidget(tabDocuments);
+    auto* sideDock = new QDockWidget(QStringLiteral("Sidebar"), this);
+    sideDock->setObjectName(QStringLiteral("picSideBar"));
+    sideDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    addDockWidget(Qt::LeftDockWidgetArea, sideDock);
+    picSideBar = sideDock;
+    SBarMain = new QStatusBar;
+    SBarMain->setObjectName(QStringLiteral("SBarMain"));
+    setStatusBar(SBarMain);
+    for (QWidget* bar : {static_cast<QWidget*>(tbToolBar), static_cast<QWidget*>(tbaDocuments),
+                         picSideBar, static_cast<QWidget*>(SBarMain)})
+        bar->hide();
+}
+
+void frmMDI::createFileMenu() {
+    mnuFile = new QMenu(QStringLiteral("&File"), this);
+    mnuFileNew = mnuFile->addAction(QStringLiteral("&New"));
+    mnuFileNew->setObjectName(QStringLiteral("mnuFileNew"));
+    connect(mnuFileNew, &QAction::triggered, this, &frmMDI::mnuFileNew_Click);
+    mnuFileOpen = mnuFile->addAction(QStringLiteral("&Open"));
+    mnuFileOpen->setObjectName(QStringLiteral("mnuFileOpen"));
+    connect(mnuFileOpen, &QAction::triggered, this, [] { modFileIO::OpenFileCommand(); });
+    mnuFile->addSeparator();
+    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+    connect(mnuFileExit, &QAction::triggered, this, &frmMDI::exitAtOnce);
+    mnuRecentFile = new RecentFileMenu(mnuFile, *recent,
+                                       [this](const QString& path) { mnuRecentFile_Click(path); });
+    menuBar()->addMenu(mnuFile);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void frmMDI::Form_Load(frmSplash* splash, const QString& commandLine) {
+    try {
+        tabDocuments->blockSignals(true);
+        while (tabDocuments->count() > 0)
+            tabDocuments->removeTab(0);
+        tabDocuments->blockSignals(false);
+        table.LastSlot = 1;
+        placeFromSettings();
+        showBarsFromSettings();
+        printSettings.load();
+        if (!QDir::setCurrent(platform::AppPaths::programFolder()))
+            throw std::runtime_error("The program's folder cannot be made the current folder.");
+        table = DocumentTable();
+        show();
+        frmNotePad* first = loadDocumentWindow(1);
+        first->setCaption(QStringLiteral("Untitled: 1"));
+        showDocument(first);
+        recent->RefreshRecentMenus();
+        // The search direction starts downwards once searching is part of the editor.
+        if (SettingsStore::read(QStringLiteral("StartUp"), QStringLiteral("ShowTip")).toDouble() ==
+            1) {
+            if (splash)
+                splash->trUnloadSplash->start();
+            frmTip::showAtStartUp(this);
+        }
+        if (!picSideBar->isHidden())
+            StartSideBar();
+        if (!SBarMain->isHidden())
+            UpdateFileStatus();
+        if (splash)
+            splash->trUnloadSplash->start();
+        openCommandLine(commandLine);
+    } catch (const std::exception& error) {
+        ShowErrorBox(-1, QString::fromLocal8Bit(error.what()), QStringLiteral("frmMDI.Form_Load"));
+    }
+}
+
+void frmMDI::placeFromSettings() {
+    const QString section = QStringLiteral("Settings");
+    const double tpp = twipsPerPixel(this);
+    auto pixels = [&](const char* key, int fallback) {
+        return qRound(SettingsStore::readInt(section, QString::fromLatin1(key), fallback) / tpp);
+    };
+    move(pixels("MainLeft", 1000), pixels("MainTop", 1000));
+    resize(qMax(200, pixels("MainWidth", 8500)), qMax(150, pixels("MainHeight", 6500)));
+}
+
+void frmMDI::showBarsFromSettings() {
+    const QString section = QStringLiteral("Apperance");
+    tbToolBar->setVisible(SettingsStore::readSwitch(section, QStringLiteral("ShowToolBar")));
+    SBarMain->setVisible(SettingsStore::readSwitch(section, QStringLiteral("ShowStatusBar")));
+    tbaDocuments->setVisible(
+        SettingsStore::readSwitch(section, QStringLiteral("ShowDocumentTabs")));
+    picSideBar->setVisible(SettingsStore::readSwitch(section, QStringLiteral("ShowSideBar")));
+}
+
+void frmMDI::openCommandLine(const QString& path) {
+    if (path.trimmed().isEmpty())
+        return;
+    if (modFileIO::OpenDocumentFile(path))
+        recent->AddRecentFile(path);
+}
+
+// ---------------------------------------------------------------- documents
+
+frmNotePad* frmMDI::loadDocumentWindow(int n) {
+    frmNotePad* document = table.window(n);
+    if (!document) {
+        document = new frmNotePad(this);
+        QMdiSubWindow* frame = mdiArea->addSubWindow(document);
+        frame->setWindowIcon(QIcon(quilloLogo(16)));
+        // The window stays in its slot after it closes, to be loaded again.
+        frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        document->setFrame(frame);
+        table.setWindow(n, document);
+    }
+    document->setTag(n);
+    document->Form_Load();
+    return document;
+}
+
+void frmMDI::showDocument(frmNotePad* document) {
+    if (!document->frame()->property("placed").toBool()) {
+        document->frame()->setProperty("placed", true);
+        const QSize area = mdiArea->viewport()->size();
+        document->frame()->resize(qMax(320, area.width() * 4 / 5),
+                                  qMax(200, area.height() * 4 / 5));
+    }
+    document->show();
+    document->frame()->show();
+    mdiArea->setActiveSubWindow(document->frame());
+    document->Text1->setFocus();
+}
+
+frmNotePad* frmMDI::activeDocument() const {
+    QMdiSubWindow* frame = mdiArea->activeSubWindow();
+    auto* document = frame ? qobject_cast<frmNotePad*>(frame->widget()) : nullptr;
+    return document && table.inUse(document->Tag()) ? document : nullptr;
+}
+
+QList<frmNotePad*> frmMDI::openDocuments() const {
+    QList<frmNotePad*> documents;
+    for (int slot = 1; slot <= table.count(); ++slot)
+        if (table.inUse(slot) && table.window(slot))
+            documents << table.window(slot);
+    return documents;
+}
+
+frmNotePad* frmMDI::findOpenDocument(const QString& path) const {
+    for (frmNotePad* document : openDocuments())
+        if (document->caption() == path)
+            return document;
+    return nullptr;
+}
+
+void frmMDI::NewDocument() {
+    const qint16 n = table.TakeSlot();
+    table.LastSlot = n;
+    frmNotePad* document = loadDocumentWindow(n);
+    document->setCaption(QStringLiteral("Untitled: ") + QString::number(document->Tag()));
+    showDocument(document);
+}
+
+void frmMDI::mnuFileNew_Click() {
+    try {
+        NewDocument();
+        if (!SBarMain->isHidden())
+            UpdateFileStatus();
+    } catch (const std::exception& error) {
+        ShowErrorBox(-1, QString::fromLocal8Bit(error.what()), QStringLiteral("frmMDI.mnuFileNew"));
+    }
+}
+
+void frmMDI::mnuRecentFile_Click(const QString& path) {
+    modFileIO::OpenDocumentFile(path);
+    recent->RefreshRecentMenus();
+}
+
+void frmMDI::dupeWindow() {
+    frmNotePad* source = activeDocument();
+    if (!source)
+        return;
+    const QString scratch = modFileIO::TempFolder() + QStringLiteral("/zedwork.tmp");
+    QString error;
+    if (!source->Text1->SaveFile(scratch, RichTextBox::rtfText, &error)) {
+        platform::messageBox(this, error, platform::MsgButtons::Ok, platform::MsgIcon::Warning,
+                             windowTitle());
+        return;
+    }
+    NewDocument();
+    if (frmNotePad* copy = activeDocument())
+        copy->Text1->LoadFile(scratch, RichTextBox::rtfText, &error);
+    QFile::remove(scratch);
+}
+
+void frmMDI::ShowErrorBox(long number, const QString& description, const QString& source) {
+    const QString text = QStringLiteral("Error # <") + QString::number(number) +
+                         QStringLiteral("> \rError Description: ") + description +
+                         QStringLiteral("\rError Source:[") + source + QStringLiteral("]");
+    platform::messageBox(this, text, platform::MsgButtons::Ok, platform::MsgIcon::Critical,
+                         SettingsStore::AppTitle);
+}
+
+// ---------------------------------------------------------------- menus and activation
+
+void frmMDI::onSubWindowActivated(QMdiSubWindow* window) {
+    auto* document = window ? qobject_cast<frmNotePad*>(window->widget()) : nullptr;
+    if (!document || !table.inUse(document->Tag()))
+        return;
+    showMenusOf(document);
+    document->Form_Activate();
+}
+
+void frmMDI::showMenusOf(frmNotePad* document) {
+    menuBar()->clear();
+    if (!document) {
+        menuBar()->addMenu(mnuFile);
+        return;
+    }
+    for (QMenu* menu : document->menus())
+        menuBar()->addMenu(menu);
+}
+
+// Refreshes what depends on the set of open windows. The window list and buttons
+// of the frame come with the window commands.
+void frmMDI::ChildStatusChanged() {
+    if (!table.AnyDocumentOpen())
+        showMenusOf(nullptr);
+}
+
+// Fills the position panels of the status bar; they come with the status bar.
+void frmMDI::DocumentSelChange(RichTextBox*) {}
+
+// Fills the file size and time panels of the status bar; they come with the status bar.
+void frmMDI::UpdateFileStatus() {}
+
+// Lays out the bars around the documents; Qt's main window places the bars it holds.
+void frmMDI::resizeME() {
+    tbToolBar->move(tbToolBar->x(), 0);
+}
+
+// Starts the sidebar's file browser and project tree; they come with the sidebar.
+void frmMDI::StartSideBar() {}
+
+void frmMDI::setEditButtons(bool, bool, bool, bool, bool) {}
+
+// ---------------------------------------------------------------- tabs
+
+int frmMDI::tabIndex(const QString& key) const {
+    for (int i = 0; i < tabDocuments->count(); ++i)
+        if (tabDocuments->tabData(i).toString() == key)
+            return i;
+    return -1;
+}
+
+void frmMDI::addDocumentTab(int position, const QString& key, const QString& caption) {
+    const int index =
+        tabDocuments->insertTab(qBound(0, position - 1, tabDocuments->count()), caption);
+    tabDocuments->setTabData(index, key);
+}
+
+void frmMDI::removeDocumentTab(const QString& key) {
+    const int index = tabIndex(key);
+    if (index >= 0)
+        tabDocuments->removeTab(index);
+}
+
+void frmMDI::setDocumentTab(const QString& key, const QString& caption, const QString& toolTip) {
+    const int index = tabIndex(key);
+    if (index < 0)
+        return;
+    tabDocuments->setTabText(index, caption);
+    tabDocuments->setTabToolTip(index, toolTip);
+    tabDocuments->setCurrentIndex(index);
+}
+
+// ---------------------------------------------------------------- closing
+
+void frmMDI::exitAtOnce() {
+    endingAtOnce = true;
+    close();
+}
+
+// Every document answers its close question first; one Cancel keeps them all.
+bool frmMDI::askEveryDocument() {
+    for (frmNotePad* document : openDocuments()) {
+        if (!document->QueryUnload()) {
+            for (frmNotePad* asked : openDocuments())
+                asked->forgetCloseAnswer();
+            return false;
+        }
+    }
+    for (frmNotePad* document : openDocuments())
+        document->closeDocument();
+    return !table.AnyDocumentOpen();
+}
+
+void frmMDI::storePlacement() {
+    if (isMinimized())
+        return;
+    const double tpp = twipsPerPixel(this);
+    const QString section = QStringLiteral("Settings");
+    const QRect frame = frameGeometry();
+    SettingsStore::write(section, QStringLiteral("MainLeft"),
+                         QString::number(float(frame.x() * tpp)));
+    SettingsStore::write(section, QStringLiteral("MainTop"),
+                         QString::number(float(frame.y() * tpp)));
+    SettingsStore::write(section, QStringLiteral("MainWidth"),
+                         QString::number(float(width() * tpp)));
+    SettingsStore::write(section, QStringLiteral("MainHeight"),
+                         QString::number(float(height() * tpp)));
+}
+
+void frmMDI::closeEvent(QCloseEvent* event) {
+    if (endingAtOnce) {
+        event->accept();
+        endProgram();
+        return;
+    }
+    if (!askEveryDocument()) {
+        event->ignore();
+        return;
+    }
+    storePlacement();
+    printSettings.store();
+    event->accept();
+    if (!table.AnyDocumentOpen())
+        endProgram();
+}
+
+// ---------------------------------------------------------------- drops
+
+void frmMDI::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void frmMDI::dropEvent(QDropEvent* event) {
+    try {
+        for (const QString& path : droppedPaths(event->mimeData())) {
+            if (QFileInfo(path).isDir())
+                continue;
+            if (!modFileIO::openWithRules(path, modFileIO::OpenCaller::MainDrop))
+                break;
+        }
+        event->acceptProposedAction();
+    } catch (const std::exception& error) {
+        ShowErrorBox(-1, QString::fromLocal8Bit(error.what()),
+                     QStringLiteral("frmMDI.OLEDragDrop"));
+    }
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "DocumentTable.h"
+#include "PrintSettings.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QStatusBar;
+class QTabBar;
+class QToolBar;
+class QWidget;
+class RecentFileMenu;
+class RecentFiles;
+class RichTextBox;
+class frmNotePad;
+class frmSplash;
+
+// The editor's main window: a multi-document frame holding the document windows
+// `frmNotePad` through the `DocumentTable`, with toolbar, document tabs, sidebar
+// and status bar around it.
+class frmMDI : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMDI();
+    ~frmMDI() override;
+
+    // The running main window (nullptr before it is created).
+    static frmMDI* instance();
+
+    // The load steps, in order; an error shows ShowErrorBox and skips the rest.
+    // `splash` may be null; `commandLine` is the path given to the program.
+    void Form_Load(frmSplash* splash, const QString& commandLine);
+
+    DocumentTable& documents() { return table; }
+    RecentFiles& recentFiles() { return *recent; }
+    PrintSettings printSettings;
+
+    // Loads the window of slot n (creating it on the slot's first use), as
+    // setting its `Tag` does.
+    frmNotePad* loadDocumentWindow(int n);
+    frmNotePad* activeDocument() const;
+    // The open document windows in slot order.
+    QList<frmNotePad*> openDocuments() const;
+    // The first open document whose caption equals `path` exactly.
+    frmNotePad* findOpenDocument(const QString& path) const;
+
+    void NewDocument();
+    void dupeWindow();
+    void ShowErrorBox(long number, const QString& description, const QString& source);
+    // Main window's own Exit: ends the program at once, storing nothing.
+    void exitAtOnce();
+    // Shows a document window in the frame and makes it active.
+    void showDocument(frmNotePad* document);
+
+    // Procedures the document windows call.
+    void ChildStatusChanged();
+    void DocumentSelChange(RichTextBox* box);
+    void UpdateFileStatus();
+    void resizeME();
+    void StartSideBar();
+    // The toolbar's edit buttons, as the active document sets them.
+    void setEditButtons(bool cut, bool copy, bool paste, bool undo, bool redo);
+
+    // Document tabs, keyed "key" + slot.
+    int tabIndex(const QString& key) const;
+    void addDocumentTab(int position, const QString& key, const QString& caption);
+    void removeDocumentTab(const QString& key);
+    void setDocumentTab(const QString& key, const QString& caption, const QString& toolTip);
+
+    // The menus of the active document replace the frame's own File menu.
+    void showMenusOf(frmNotePad* document);
+
+    // Runs when the closing steps end the program (quits the application unless
+    // a test replaces it).
+    std::function<void()> endProgram;
+
+    QMdiArea* mdiArea = nullptr;
+    QToolBar* tbToolBar = nullptr;
+    QToolBar* tbaDocuments = nullptr;
+    QTabBar* tabDocuments = nullptr;
+    QWidget* picSideBar = nullptr;
+    QStatusBar* SBarMain = nullptr;
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileExit = nullptr;
+    RecentFileMenu* mnuRecentFile = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createBars();
+    void createFileMenu();
+    void placeFromSettings();
+    void showBarsFromSettings();
+    void storePlacement();
+    bool askEveryDocument();
+    void openCommandLine(const QString& path);
+    void mnuFileNew_Click();
+    void mnuRecentFile_Click(const QString& path);
+    void onSubWindowActivated(QMdiSubWindow* window);
+
+    DocumentTable table;
+    RecentFiles* recent = nullptr;
+    bool endingAtOnce = false;
+};
