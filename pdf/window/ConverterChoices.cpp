@@ -2,21 +2,10 @@
 
 #include "ConvertToPDF.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
 
 QString withoutLast(const QString& text, int count) {
     return text.left(qMax(0, int(text.size()) - count));
-}
-
-// Two names for one file: the same absolute path, or the same file behind links.
-bool sameFile(const QString& first, const QString& second) {
-    const QFileInfo a(first), b(second);
-    if (QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath()))
-        return true;
-    return a.exists() && b.exists() && a.canonicalFilePath() == b.canonicalFilePath();
 }
 
 } // namespace
@@ -83,17 +72,6 @@ QString ConverterChoices::browsedOutputName(const QString& inputPath) {
 
 QString ConverterChoices::commandLineOutputName(const QString& inputPath) {
     return withoutLast(inputPath, 4) + QStringLiteral(".pdf");
-}
-
-QString ConverterChoices::namesProblem() const {
-    if (inputFile.isEmpty() || outputFile.isEmpty())
-        return QStringLiteral("Please specify file names.");
-    // The job deletes an existing output before it reads the input.
-    if (sameFile(inputFile, outputFile))
-        return QStringLiteral("The output file '%1' is the input file. Please choose another "
-                              "name for the PDF file.")
-            .arg(outputFile);
-    return QString();
 }
 
 pdf::ConversionSettings ConverterChoices::toConversionSettings(const QDateTime& creation) const {

@@ -46,9 +46,8 @@ struct ConverterChoices {
     // characters followed by ".pdf".
     static QString commandLineOutputName(const QString& inputPath);
 
-    // Why a conversion of these names cannot start, in the user's words; empty
-    // when it can.
-    QString namesProblem() const;
+    // Both file names are filled in (the job itself judges the files).
+    bool hasFileNames() const { return !inputFile.isEmpty() && !outputFile.isEmpty(); }
 
     // The job's settings: texts as UTF-8, list items as numbers, the creation
     // date from `creation` as "YYYYMMDDHHNNSS".

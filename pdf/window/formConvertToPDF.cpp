@@ -293,9 +293,8 @@ bool formConvertToPDF::convertCommandFile() {
 bool formConvertToPDF::produce() {
     succeeded = false;
     const ConverterChoices current = choices();
-    const QString problem = current.namesProblem();
-    if (!problem.isEmpty()) {
-        platform::messageBox(this, problem);
+    if (!current.hasFileNames()) {
+        platform::messageBox(this, QStringLiteral("Please specify file names."));
         return false;
     }
     const pdf::MessageSink report = [this](const std::string& message) {

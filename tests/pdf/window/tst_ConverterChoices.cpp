@@ -1,8 +1,6 @@
 #include "ConvertToPDF.h"
 #include "ConverterChoices.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestConverterChoices : public QObject {
@@ -18,8 +16,6 @@ private slots:
     void textsGoAsUtf8();
     void outputNames_data();
     void outputNames();
-    void namesProblem_data();
-    void namesProblem();
 };
 
 void TestConverterChoices::defaultsAreListItems() {
@@ -161,56 +157,6 @@ void TestConverterChoices::outputNames() {
     QFETCH(QString, commandLine);
     QCOMPARE(ConverterChoices::browsedOutputName(input), browsed);
     QCOMPARE(ConverterChoices::commandLineOutputName(input), commandLine);
-}
-
-void TestConverterChoices::namesProblem_data() {
-    QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("output");
-    QTest::addColumn<QString>("problem"); // start of the message; empty: none
-    QTest::newRow("both empty") << ""
-                                << ""
-                                << "Please specify file names.";
-    QTest::newRow("no input") << ""
-                              << "out.pdf"
-                              << "Please specify file names.";
-    QTest::newRow("no output") << "in.txt"
-                               << ""
-                               << "Please specify file names.";
-    QTest::newRow("different") << "in.txt"
-                               << "out.pdf"
-                               << "";
-    QTest::newRow("same path") << "in.txt"
-                               << "in.txt"
-                               << "The output file";
-    QTest::newRow("same after cleaning") << "in.txt"
-                                         << "sub/../in.txt"
-                                         << "The output file";
-    QTest::newRow("same through a link") << "in.txt"
-                                         << "link.txt"
-                                         << "The output file";
-}
-
-void TestConverterChoices::namesProblem() {
-    QFETCH(QString, input);
-    QFETCH(QString, output);
-    QFETCH(QString, problem);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    QFile text(dir.filePath(QStringLiteral("in.txt")));
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write("hello\n");
-    text.close();
-    QVERIFY(QFile::link(text.fileName(), dir.filePath(QStringLiteral("link.txt"))));
-
-    ConverterChoices choices;
-    choices.inputFile = input.isEmpty() ? input : dir.filePath(input);
-    choices.outputFile = output.isEmpty() ? output : dir.filePath(output);
-    const QString found = choices.namesProblem();
-    if (problem.isEmpty())
-        QVERIFY2(found.isEmpty(), qPrintable(found));
-    else
-        QVERIFY2(found.startsWith(problem), qPrintable(found));
 }
 
 QTEST_GUILESS_MAIN(TestConverterChoices)
