@@ -63,6 +63,7 @@ private slots:
     void enterProducesEverywhere_data();
     void enterProducesEverywhere();
     void escapeCloses();
+    void modelessAndCentredOnOwner();
 
 private:
     QString inputFile(const QString& name = QStringLiteral("in.txt"));
@@ -429,6 +430,23 @@ void TestFormConvertToPDF::escapeCloses() {
     QTest::keyClick(author, Qt::Key_Escape);
     QVERIFY(!form.isVisible());
     QVERIFY(script.records.isEmpty());
+}
+
+void TestFormConvertToPDF::modelessAndCentredOnOwner() {
+    QWidget owner;
+    owner.setGeometry(40, 60, 900, 700);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    // As the editor shows it: on top of the owner, the owner still usable.
+    auto* form = new formConvertToPDF(&owner, QStringLiteral("1.4"));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(!form->isModal());
+    QVERIFY(form->isWindow());
+    const QPoint offset = form->frameGeometry().center() - owner.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Vantu PDF Converter v1.4"));
 }
 
 QTEST_MAIN(TestFormConvertToPDF)
