@@ -525,6 +525,9 @@ void frmNotePad::Redo() {
 
 void frmNotePad::SetFonts() {
     const QString tag = Text1->Tag();
+    // Restyling is not an edit: it records at most the document's first state.
+    const bool tracking = history.TrackChanges;
+    history.TrackChanges = false;
     const QColor back = ColorSetting::toColor(
         SettingsStore::read(QStringLiteral("Colors"), QStringLiteral("TextBack")), Qt::white);
     Text1->setBackColor(back);
@@ -542,6 +545,11 @@ void frmNotePad::SetFonts() {
     colours.setColor(QPalette::Window, back);
     setPalette(colours);
     Text1->setTag(tag);
+    history.TrackChanges = tracking;
+    if (tracking && history.UndoStack.isEmpty()) {
+        history.record(Text1->undoElement());
+        UpdateEditState();
+    }
 }
 
 void frmNotePad::EditCut() {
