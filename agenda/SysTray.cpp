@@ -1,0 +1,39 @@
+#include "SysTray.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QWidget>
+
+SysTray::SysTray(QWidget* ownerWindow, QMenu* trayMenu)
+    : QObject(ownerWindow), owner(ownerWindow), menu(trayMenu), icon(new QSystemTrayIcon(this)) {
+    // No context menu is handed to the icon: both buttons come through activated(),
+    // so the menu pops up once, from one place.
+    connect(icon, &QSystemTrayIcon::activated, this, &SysTray::iconActivated);
+}
+
+bool SysTray::available() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool SysTray::opensMenu(QSystemTrayIcon::ActivationReason reason) {
+    return reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context;
+}
+
+void SysTray::AddTrayIcon(const QString& tip) {
+    icon->setIcon(owner->windowIcon());
+    icon->setToolTip(tip);
+    icon->show();
+}
+
+void SysTray::RemoveTrayIcon() {
+    icon->hide();
+}
+
+bool SysTray::isShown() const {
+    return icon->isVisible();
+}
+
+void SysTray::iconActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (opensMenu(reason))
+        menu->popup(QCursor::pos());
+}

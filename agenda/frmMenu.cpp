@@ -1,0 +1,312 @@
+#include "frmMenu.h"
+
+#include "AgendaFiles.h"
+#include "AgendaIcon.h"
+#include "AppPaths.h"
+#include "Contactsbook.h"
+#include "DbError.h"
+#include "SysTray.h"
+#include "frmAbout.h"
+#include "frmCal.h"
+#include "frmCalRead.h"
+#include "modAgenda.h"
+#include "modAssociate.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTimer>
+
+namespace {
+
+const QString programTitle = QStringLiteral("Vantu Ormi");
+
+// The tray menu's entries and whether each shows with an agenda open and with none.
+struct EntryState {
+    const char* name;
+    bool whenOpen;
+    bool whenClosed;
+};
+const EntryState entryStates[] = {
+    {"mnuMenu", true, true},
+    {"mnuOpenAgenda", false, true},
+    {"mnuCloseAgenda", true, false},
+    {"mnuCreateAgenda", false, true},
+    {"mnuBackupAgenda", true, false},
+    {"mnuRestoreAgenda", false, true},
+    {"mnuOpenContactsbook", true, false},
+    {"mnuCloseContactsbook", true, false},
+    {"mnuOpenCalendar", true, false},
+    {"mnuCloseCalendar", true, false},
+    {"mnuEditCalendar", true, false},
+    {"mnuHideEditCalendar", true, false},
+    {"mnuExit", true, true},
+};
+
+QIcon programIcon() {
+    const QString shipped = platform::AppPaths::programFolder() + QStringLiteral("/BOOK02.ICO");
+    QIcon icon(shipped);
+    if (QFileInfo::exists(shipped) && !icon.isNull())
+        return icon;
+    return QIcon(QPixmap::fromImage(AgendaIcon::draw(48)));
+}
+
+} // namespace
+
+frmMenu::frmMenu(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      trayMenu(nullptr), tray(nullptr) {
+    setObjectName(QStringLiteral("frmMenu"));
+    setWindowTitle(programTitle);
+    setWindowIcon(programIcon());
+
+    trayMenu = menuBar()->addMenu(QStringLiteral("&Menu"));
+    trayMenu->setObjectName(QStringLiteral("SysTrayMenu"));
+    addEntry("mnuMenu", "Show Menu", [this] { mnuMenu_Click(); });
+    addEntry("mnuOpenAgenda", "Open Agenda", [this] { mnuOpenAgenda_Click(); });
+    addEntry("mnuCloseAgenda", "Close Agenda", [this] { CloseAgenda(); });
+    addEntry("mnuCreateAgenda", "Create Agenda", [this] { mnuCreateAgenda_Click(); });
+    addEntry("mnuBackupAgenda", "Backup Agenda", [this] { mnuBackupAgenda_Click(); });
+    addEntry("mnuRestoreAgenda", "Restore Agenda", [this] { mnuRestoreAgenda_Click(); });
+    addEntry("mnuOpenContactsbook", "Show Contacts book", [this] { showWindow(book); });
+    addEntry("mnuCloseContactsbook", "Hide Contacts book", [this] { hideWindow(book); });
+    addEntry("mnuOpenCalendar", "Show Calendar", [this] { showWindow(calRead); });
+    addEntry("mnuCloseCalendar", "Hide Calendar", [this] { hideWindow(calRead); });
+    addEntry("mnuEditCalendar", "Show Edit Calendar", [this] { showWindow(cal); });
+    addEntry("mnuHideEditCalendar", "Hide Edit Calendar", [this] { hideWindow(cal); });
+    QAction* exit = addEntry("mnuExit", "Exit", [this] { mnuExit_Click(); });
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction* about = help->addAction(QStringLiteral("&About Vantu Ormi..."));
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    connect(about, &QAction::triggered, this, &frmMenu::mnuAbout_Click);
+
+    tray = new SysTray(this, trayMenu);
+    CDCreateOpen.filter = QStringLiteral("Address File (*.adr)|*.adr");
+    CDCreateOpen.defaultSuffix = QStringLiteral("adr");
+    SetMenuClosed();
+
+    // A window no larger than its menu bar.
+    setFixedSize(qMax(320, menuBar()->sizeHint().width()), menuBar()->sizeHint().height());
+}
+
+frmMenu::~frmMenu() {
+    UnloadAgendaWindows();
+    ReleaseConnection();
+}
+
+QAction* frmMenu::addEntry(const char* name, const char* caption,
+                           const std::function<void()>& handler) {
+    QAction* action = trayMenu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+frmCalRead* frmMenu::dayView() const {
+    return calRead;
+}
+
+Contactsbook* frmMenu::contactsBook() const {
+    return book;
+}
+
+frmCal* frmMenu::eventEditor() const {
+    return cal;
+}
+
+QString frmMenu::agendaFolder() {
+    return platform::AppPaths::userDataFolder(QStringLiteral("ormi"));
+}
+
+// --- start-up and the agenda's state -----------------------------------------------
+
+void frmMenu::Form_Load(const QString& commandLinePath) {
+    if (!commandLinePath.isEmpty()) {
+        AgendaPath = commandLinePath;
+        OpenAgenda();
+    } else {
+        RegisterAgendaType();
+    }
+    if (SysTray::available()) {
+        tray->AddTrayIcon(programTitle);
+        // The window exists for its menu but is not seen.
+        show();
+        hide();
+    } else {
+        // No notification area: the window is the way to the menu.
+        show();
+    }
+}
+
+bool frmMenu::OpenAgenda() {
+    const QString reason = CheckAgendaFile(AgendaPath);
+    if (!reason.isEmpty()) {
+        report(QStringLiteral("The agenda \"%1\" cannot be opened:\n%2.")
+                   .arg(QDir::toNativeSeparators(AgendaPath), reason));
+        SetMenuClosed();
+        return false;
+    }
+    UnloadAgendaWindows();
+    ReleaseConnection(); // a new connection, opened by the first query
+    try {
+        calRead = new frmCalRead;
+        calRead->show();
+        book = new Contactsbook;
+        book->Form_Load();
+        cal = new frmCal;
+        cal->show();
+        cal->hide();
+        book->hide();
+    } catch (const DbError& error) {
+        UnloadAgendaWindows();
+        ReleaseConnection();
+        report(QStringLiteral("The agenda \"%1\" cannot be opened:\n%2 %3")
+                   .arg(QDir::toNativeSeparators(AgendaPath), QString::number(error.number),
+                        error.description));
+        SetMenuClosed();
+        return false;
+    }
+    SetMenuOpen();
+    return true;
+}
+
+void frmMenu::CloseAgenda() {
+    UnloadAgendaWindows();
+    ReleaseConnection();
+    SetMenuClosed();
+}
+
+void frmMenu::UnloadAgendaWindows() {
+    delete calRead.data();
+    delete book.data();
+    delete cal.data();
+}
+
+void frmMenu::SetMenuOpen() {
+    agendaOpen = true;
+    for (const EntryState& entry : entryStates)
+        findChild<QAction*>(QString::fromLatin1(entry.name))->setVisible(entry.whenOpen);
+}
+
+void frmMenu::SetMenuClosed() {
+    agendaOpen = false;
+    for (const EntryState& entry : entryStates)
+        findChild<QAction*>(QString::fromLatin1(entry.name))->setVisible(entry.whenClosed);
+}
+
+// --- agenda file commands ---------------------------------------------------------
+
+void frmMenu::mnuOpenAgenda_Click() {
+    CDCreateOpen.initialDir = agendaFolder();
+    CDCreateOpen.title = QStringLiteral("Open agenda");
+    CDCreateOpen.defaultName.clear();
+    const QString path = platform::prompt().openFile(this, CDCreateOpen);
+    if (path.isEmpty())
+        return;
+    AgendaPath = path;
+    CDCreateOpen.defaultName.clear();
+    OpenAgenda();
+}
+
+void frmMenu::mnuCreateAgenda_Click() {
+    CDCreateOpen.initialDir = agendaFolder();
+    CDCreateOpen.title = QStringLiteral("Create Agenda as");
+    const QString path = platform::prompt().saveFile(this, CDCreateOpen);
+    if (path.isEmpty())
+        return;
+    const QString error = AgendaFiles::createFromTemplate(
+        platform::AppPaths::programFolder() + QStringLiteral("/TEMPLATE.bak"), path);
+    if (!error.isEmpty()) {
+        report(error);
+        return;
+    }
+    AgendaPath = path;
+}
+
+void frmMenu::mnuBackupAgenda_Click() {
+    CloseAgenda(); // the file must not be in use while it is copied
+    CDCreateOpen.title = QStringLiteral("Where do you want to put your backup ?");
+    CDCreateOpen.defaultName = AgendaFiles::fileNamePart(AgendaPath);
+    const QString path = platform::prompt().saveFile(this, CDCreateOpen);
+    if (!path.isEmpty()) {
+        const QString error = AgendaFiles::copyAgenda(AgendaPath, path);
+        if (!error.isEmpty())
+            report(error);
+    }
+    CDCreateOpen.defaultName.clear();
+    OpenAgenda();
+}
+
+void frmMenu::mnuRestoreAgenda_Click() {
+    CDCreateOpen.title = QStringLiteral("Select Agenda to restore");
+    CDCreateOpen.defaultName.clear();
+    const QString path = platform::prompt().openFile(this, CDCreateOpen);
+    if (path.isEmpty())
+        return;
+    const QString error =
+        AgendaFiles::copyAgenda(path, AgendaFiles::restoreTarget(path, agendaFolder()));
+    if (!error.isEmpty())
+        report(error);
+    CDCreateOpen.defaultName.clear();
+}
+
+// --- windows ------------------------------------------------------------------------
+
+void frmMenu::mnuMenu_Click() {
+    showWindow(this);
+}
+
+void frmMenu::showWindow(QWidget* window) {
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void frmMenu::hideWindow(QWidget* window) {
+    if (window)
+        window->hide();
+}
+
+void frmMenu::mnuAbout_Click() {
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMenu::mnuExit_Click() {
+    close();
+}
+
+void frmMenu::report(const QString& text) {
+    platform::messageBox(this, text, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+}
+
+void frmMenu::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Minimising puts the window back into the tray, when there is one to find it in.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && SysTray::available())
+        QTimer::singleShot(0, this, [this] {
+            hide();
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        });
+}
+
+void frmMenu::closeEvent(QCloseEvent* event) {
+    UnloadAgendaWindows();
+    ReleaseConnection();
+    SetMenuClosed();
+    tray->RemoveTrayIcon();
+    event->accept();
+    emit programEnds();
+}
