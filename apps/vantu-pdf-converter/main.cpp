@@ -85,7 +85,9 @@ int main(int argc, char* argv[]) {
     if (noScreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication app(argc, argv);
+    // The command line is all ours: Qt would take "--title" or "-display" for itself.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QString::fromLatin1(programName));
     QApplication::setApplicationVersion(version);
     QApplication::setApplicationDisplayName(QStringLiteral("Vantu PDF Converter"));
