@@ -23,7 +23,8 @@ trap 'rm -rf "$WORK"' EXIT
 "$B/pdf_bench_input" "$WORK/small.txt" 9900
 echo "input: $(wc -l <"$WORK/in.txt") lines, $(du -k "$WORK/in.txt" | cut -f1) KiB"
 
-measure() { "$B/bench_measure" "$@"; }
+# The measured line is the last one (the library runner prints its own first).
+measure() { "$B/bench_measure" "$@" | tail -n 1; }
 # Best of three wall times; peak memory of the last run.
 best() {
     local best_t="" mem="" t m rc
@@ -56,5 +57,5 @@ awk -v p="$peer_t" -v c="$prog_t" -v l="$lib_t" -v f="$floor_t" 'BEGIN {
 }'
 echo "library peak memory, 9,900 vs 99,000 lines: $((libs_m / 1024)) MiB vs $((lib_m / 1024)) MiB (goal: no growth)"
 echo "converter process peak: $((prog_m / 1024)) MiB (goal: under 64)"
-pages=$(grep -a -c '/Type /Page$' "$WORK/lib.pdf" 2>/dev/null || true)
+
 echo "pages written: $(grep -a -o '/Count [0-9]*' "$WORK/lib.pdf" | head -1)"
