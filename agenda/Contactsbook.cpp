@@ -164,7 +164,7 @@ QWidget* Contactsbook::buildPhotoTab() {
     Image1->setAccessibleName(QStringLiteral("Photo of the person"));
     Image1->setFrameShape(QFrame::Box);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setMinimumSize(240, 240);
+    Image1->setMinimumSize(200, 200);
     Image1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     txtPers[PhotoBox] = new QLineEdit(page);
@@ -195,6 +195,7 @@ QWidget* Contactsbook::buildSideColumn() {
     lstSelpers->setObjectName(QStringLiteral("lstSelpers"));
     lstSelpers->setAccessibleName(QStringLiteral("Posts"));
     lstSelpers->setUniformItemSizes(true);
+    lstSelpers->setMinimumHeight(150);
     connect(lstSelpers, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { lstSelpers_Click(lstSelpers->row(item)); });
     (new QVBoxLayout(listFrame))->addWidget(lstSelpers);
