@@ -421,14 +421,18 @@ void frmMDI::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void frmMDI::dropEvent(QDropEvent* event) {
+    openDroppedFiles(droppedPaths(event->mimeData()));
+    event->acceptProposedAction();
+}
+
+void frmMDI::openDroppedFiles(const QStringList& paths) {
     try {
-        for (const QString& path : droppedPaths(event->mimeData())) {
+        for (const QString& path : paths) {
             if (QFileInfo(path).isDir())
                 continue;
             if (!modFileIO::openWithRules(path, modFileIO::OpenCaller::MainDrop))
                 break;
         }
-        event->acceptProposedAction();
     } catch (const std::exception& error) {
         ShowErrorBox(-1, QString::fromLocal8Bit(error.what()),
                      QStringLiteral("frmMDI.OLEDragDrop"));

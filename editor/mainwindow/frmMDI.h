@@ -55,6 +55,9 @@ public:
     void ShowErrorBox(long number, const QString& description, const QString& source);
     // Main window's own Exit: ends the program at once, storing nothing.
     void exitAtOnce();
+    // Files dropped on the frame, in order: folders are passed over, the first
+    // path already open ends the drop.
+    void openDroppedFiles(const QStringList& paths);
     // Shows a document window in the frame and makes it active.
     void showDocument(frmNotePad* document);
 
