@@ -329,7 +329,7 @@ void RichTextBox::setSelRTF(const QString& rtf) {
     QTextDocument scratch;
     scratch.setDefaultFont(m_edit->font());
     QTextCursor scratchCursor(&scratch);
-    if (!RtfReader::read(rtf.toLatin1(), scratchCursor))
+    if (!RtfReader::read(rtf.toLatin1(), scratchCursor, false))
         scratchCursor.insertText(rtf);
     QTextCursor cursor = m_edit->textCursor();
     cursor.insertFragment(QTextDocumentFragment(&scratch));

@@ -19,6 +19,8 @@ public:
 
     // Inserts the text of `rtf` at `cursor` (in one edit block). Returns
     // false when the data is not RTF at all; text read before an error in
-    // the middle is kept and true is returned.
-    static bool read(const QByteArray& rtf, QTextCursor& cursor);
+    // the middle is kept and true is returned. For a whole file
+    // (`wholeDocument`) the last \par ends the text and adds no empty line;
+    // for a piece put into a text, every \par is a line break.
+    static bool read(const QByteArray& rtf, QTextCursor& cursor, bool wholeDocument = true);
 };

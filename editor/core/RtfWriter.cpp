@@ -1,13 +1,114 @@
 #include "RtfWriter.h"
 
+#include <QColor>
 #include <QFont>
+#include <QList>
+#include <QStringList>
+#include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+struct Run {
+    QString text;
+    QTextCharFormat format;
+    bool paragraphEnd = false;
+};
+
+// The runs of text between two Qt positions, split at paragraph ends.
+QList<Run> collectRuns(const QTextDocument& document, int from, int to) {
+    QList<Run> runs;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(fragment.position(), from);
+            const int end = std::min(fragment.position() + fragment.length(), to);
+            if (start < end)
+                runs.append({fragment.text().mid(start - fragment.position(), end - start),
+                             fragment.charFormat(), false});
+        }
+        const int paragraphEnd = block.position() + block.length() - 1;
+        if (paragraphEnd >= from && paragraphEnd < to)
+            runs.append({QString(), block.charFormat(), true});
+    }
+    return runs;
+}
+
+QString escaped(const QString& text) {
+    QString out;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}')
+            out += QLatin1Char('\\') + c;
+        else if (u == u'\t')
+            out += QLatin1String("\\tab ");
+        else if (u >= 0x20 && u < 0x80)
+            out += c;
+        else if (u >= 0x80)
+            out += QStringLiteral("\\u%1?").arg(int(qint16(u)));
+    }
+    return out;
+}
+
+} // namespace
 
 QString RtfWriter::write(const QTextDocument& document, int from, int to,
                          const QFont& defaultFont) {
-    Q_UNUSED(document);
-    Q_UNUSED(from);
-    Q_UNUSED(to);
-    Q_UNUSED(defaultFont);
-    return QStringLiteral("{\\rtf1\\ansi }");
+    const QList<Run> runs = collectRuns(document, from, to);
+    QStringList fonts{defaultFont.family()};
+    QList<QColor> colors;
+    auto fontIndex = [&](const QTextCharFormat& format) {
+        const QStringList families = format.fontFamilies().toStringList();
+        const QString family = families.isEmpty() ? defaultFont.family() : families.first();
+        if (!fonts.contains(family))
+            fonts.append(family);
+        return fonts.indexOf(family);
+    };
+    auto colorIndex = [&](const QTextCharFormat& format) {
+        if (format.foreground().style() == Qt::NoBrush)
+            return 0;
+        const QColor color = format.foreground().color();
+        if (!colors.contains(color))
+            colors.append(color);
+        return int(colors.indexOf(color)) + 1;
+    };
+
+    QString body;
+    for (const Run& run : runs) {
+        if (run.paragraphEnd) {
+            body += QLatin1String("\\par\r\n");
+            continue;
+        }
+        const QTextCharFormat& f = run.format;
+        const double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize()
+                                                                        : defaultFont.pointSizeF();
+        body += QStringLiteral("\\plain\\f%1\\fs%2\\cf%3")
+                    .arg(fontIndex(f))
+                    .arg(qRound(std::max(points, 1.0) * 2))
+                    .arg(colorIndex(f));
+        if (f.fontWeight() >= QFont::Bold)
+            body += QLatin1String("\\b");
+        if (f.fontItalic())
+            body += QLatin1String("\\i");
+        if (f.fontUnderline())
+            body += QLatin1String("\\ul");
+        if (f.fontStrikeOut())
+            body += QLatin1String("\\strike");
+        body += QLatin1Char(' ') + escaped(run.text);
+    }
+
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
+    for (int i = 0; i < fonts.size(); ++i)
+        rtf += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(escaped(fonts.at(i)));
+    rtf += QLatin1String("}\r\n{\\colortbl ;");
+    for (const QColor& color : std::as_const(colors))
+        rtf += QStringLiteral("\\red%1\\green%2\\blue%3;")
+                   .arg(color.red())
+                   .arg(color.green())
+                   .arg(color.blue());
+    rtf += QLatin1String("}\r\n") + body + QLatin1String("}\r\n");
+    return rtf;
 }
