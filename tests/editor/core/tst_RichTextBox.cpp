@@ -1,0 +1,377 @@
+#include "RichTextBox.h"
+
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+QString rawText(const RichTextBox& box) {
+    return box.document()->toRawText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class tst_RichTextBox : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void logicalPositions_data();
+    void logicalPositions();
+    void selTextLeavesCaretAfter();
+    void typingKeepsTextInStep();
+    void directDocumentEditsKeepTextInStep();
+    void changeRaisedOncePerOperation();
+    void keyDownCanSwallow();
+    void find_data();
+    void find();
+    void loadFile_data();
+    void loadFile();
+    void loadFileFailureKeepsContent();
+    void saveFilePlainText();
+    void undoWithRealBox();
+    void wrappedLinesCountRows();
+    void selRtfKeepsColour();
+    void dropReportsFiles();
+    void mouseButtons();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_RichTextBox::initTestCase() {
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_RichTextBox::logicalPositions_data() {
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<int>("line");
+    QTest::newRow("start") << 0 << 0;
+    QTest::newRow("end of first line") << 2 << 0;
+    QTest::newRow("second line") << 4 << 1;
+    QTest::newRow("empty third line") << 8 << 2;
+    QTest::newRow("last line") << 11 << 3;
+    QTest::newRow("end of text") << 12 << 3;
+}
+
+void tst_RichTextBox::logicalPositions() {
+    QFETCH(int, pos);
+    QFETCH(int, line);
+    RichTextBox box;
+    box.setText("ab\r\ncd\r\n\r\nef");
+    QCOMPARE(box.TextLen(), 12);
+    QCOMPARE(box.Text(), QStringLiteral("ab\r\ncd\r\n\r\nef"));
+    QCOMPARE(box.GetLineCount(), 4);
+    QCOMPARE(box.GetLineFromChar(pos), line);
+    const int starts[] = {0, 4, 8, 10};
+    QCOMPARE(box.LineIndex(line), starts[line]);
+    box.setSelStart(pos);
+    QCOMPARE(box.SelStart(), pos);
+    QCOMPARE(box.SelLength(), 0);
+    QCOMPARE(box.LineIndex(-1), starts[line]);
+    box.setSelLength(2);
+    QCOMPARE(box.SelText(), box.Text().mid(pos, 2));
+    QCOMPARE(box.fromQtPosition(box.toQtPosition(pos)), pos);
+}
+
+void tst_RichTextBox::selTextLeavesCaretAfter() {
+    RichTextBox box;
+    box.setText("onetwo");
+    box.setSelStart(3);
+    box.setSelText("\r\n");
+    QCOMPARE(box.Text(), QStringLiteral("one\r\ntwo"));
+    QCOMPARE(box.SelStart(), 5);
+    box.setSelStart(0);
+    box.setSelLength(3);
+    box.setSelText("1");
+    QCOMPARE(box.Text(), QStringLiteral("1\r\ntwo"));
+    QCOMPARE(box.SelStart(), 1);
+    QCOMPARE(box.SelLength(), 0);
+}
+
+void tst_RichTextBox::typingKeepsTextInStep() {
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setText("first\r\nlast");
+    box.setSelStart(5);
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    QTest::keyClicks(box.editor(), "ab");
+    QTest::keyClick(box.editor(), Qt::Key_Return);
+    QTest::keyClick(box.editor(), Qt::Key_Backspace);
+    QTest::keyClick(box.editor(), Qt::Key_Backspace);
+    QTest::keyClick(box.editor(), Qt::Key_Delete);
+    QCOMPARE(changes.count(), 6);
+    QCOMPARE(box.Text(), QStringLiteral("firsta\r\nlast").remove(6, 2)); // "firstalast"
+    QCOMPARE(box.Text(), rawText(box));
+    QCOMPARE(box.SelStart(), 6);
+}
+
+// Edits made on the Qt document itself (as undo of the widget or a drop
+// would) are followed as well.
+void tst_RichTextBox::directDocumentEditsKeepTextInStep() {
+    RichTextBox box;
+    box.setText("alpha\r\nbeta\r\ngamma");
+    QRandomGenerator random(99);
+    const QStringList pieces{"x", "\n", "yz\nw", "", "\r\n", "long piece of text"};
+    for (int i = 0; i < 300; ++i) {
+        QTextCursor cursor(box.document());
+        const int end = box.document()->characterCount() - 1;
+        const int a = random.bounded(end + 1);
+        const int b = std::min(end, a + random.bounded(6));
+        cursor.setPosition(a);
+        cursor.setPosition(b, QTextCursor::KeepAnchor);
+        if (i % 10 == 0) {
+            QTextCharFormat format;
+            format.setFontItalic(true);
+            cursor.mergeCharFormat(format);
+        } else {
+            cursor.insertText(pieces.at(random.bounded(int(pieces.size()))));
+        }
+        QCOMPARE(box.TextLen(), int(rawText(box).size()));
+    }
+    QCOMPARE(box.Text(), rawText(box));
+}
+
+void tst_RichTextBox::changeRaisedOncePerOperation() {
+    RichTextBox box;
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    box.setText("abc\r\ndef");
+    QCOMPARE(changes.count(), 1);
+    box.setSelStart(1);
+    box.setSelLength(4);
+    box.setSelText("XY\r\nZ");
+    QCOMPARE(changes.count(), 2);
+    box.setSelColor(Qt::red);
+    QCOMPARE(changes.count(), 3);
+    box.setFont(QFont("DejaVu Sans", 14));
+    QCOMPARE(changes.count(), 4);
+    QSignalSpy selChanges(&box, &RichTextBox::SelChange);
+    box.setSelStart(0);
+    QCOMPARE(selChanges.count(), 1);
+    box.setSelStart(0);
+    QCOMPARE(selChanges.count(), 1);
+}
+
+void tst_RichTextBox::keyDownCanSwallow() {
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QList<QPair<int, int>> seen;
+    connect(&box, &RichTextBox::KeyDown, &box, [&](int& key, int shift) {
+        seen.append({key, shift});
+        if (key == Qt::Key_Q || (key == Qt::Key_Z && shift == RichTextBox::vbCtrlMask))
+            key = 0;
+    });
+    QTest::keyClicks(box.editor(), "aqb");
+    QTest::keyClick(box.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box.Text(), QStringLiteral("ab"));
+    QCOMPARE(seen.at(0).first, int(Qt::Key_A));
+    QCOMPARE(seen.last(), qMakePair(int(Qt::Key_Z), int(RichTextBox::vbCtrlMask)));
+}
+
+void tst_RichTextBox::find_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("expected");
+    const int matchCase = RichTextBox::rtfMatchCase, wholeWord = RichTextBox::rtfWholeWord;
+    QTest::newRow("after line breaks") << "cat" << 0 << -1 << 0 << 13;
+    QTest::newRow("ignoring case") << "CAT" << 0 << -1 << 0 << 13;
+    QTest::newRow("match case") << "Cat" << 0 << -1 << matchCase << 24;
+    QTest::newRow("whole word skips concat") << "cat" << 14 << -1 << wholeWord << 24;
+    QTest::newRow("from start") << "cat" << 14 << -1 << 0 << 20;
+    QTest::newRow("end limits the hit") << "cat" << 14 << 22 << 0 << -1;
+    QTest::newRow("across a line break") << "g\r\nc" << 0 << -1 << 0 << 10;
+    QTest::newRow("missing") << "dog" << 0 << -1 << 0 << -1;
+}
+
+void tst_RichTextBox::find() {
+    QFETCH(QString, what);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, options);
+    QFETCH(int, expected);
+    RichTextBox box;
+    box.setText("one\r\ntwo\r\ng\r\ncat concat Cat.");
+    // "g" at 10, "cat" at 13, "concat" holds one at 20, "Cat" at 24
+    const int hit = box.Find(what, start, end, options);
+    QCOMPARE(hit, expected);
+    if (hit >= 0) {
+        QCOMPARE(box.SelStart(), hit);
+        QCOMPARE(box.SelLength(), int(what.size()));
+    }
+}
+
+void tst_RichTextBox::loadFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9\r\nb") << 0
+                           << QStringLiteral("caf\u00e9\r\nb");
+    QTest::newRow("windows-1252") << QByteArray("caf\xe9 \x80") << 0
+                                  << QStringLiteral("caf\u00e9 \u20ac");
+    QTest::newRow("unix line ends") << QByteArray("a\nb\n") << 0 << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("rtf as rich text") << QByteArray("{\\rtf1 x\\par y}") << 0 << "x\r\ny";
+    QTest::newRow("rtf as plain text") << QByteArray("{\\rtf1 x}") << 1 << "{\\rtf1 x}";
+    QTest::newRow("empty file") << QByteArray() << 0 << "";
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfhi") << 0 << "hi";
+}
+
+void tst_RichTextBox::loadFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
+    const QString path = m_dir.filePath("load.txt");
+    QVERIFY(writeFile(path, bytes));
+    RichTextBox box;
+    box.setText("old");
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    QString error;
+    QVERIFY(box.LoadFile(path, type, &error));
+    QTEST(box.Text(), "expected");
+    QCOMPARE(box.Text(), rawText(box));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(box.SelStart(), 0);
+}
+
+void tst_RichTextBox::loadFileFailureKeepsContent() {
+    RichTextBox box;
+    box.setText("keep");
+    QString error;
+    QVERIFY(!box.LoadFile(m_dir.filePath("missing.txt"), 0, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!box.LoadFile(m_dir.path(), 0, &error)); // a folder
+    QCOMPARE(box.Text(), QStringLiteral("keep"));
+}
+
+void tst_RichTextBox::saveFilePlainText() {
+    RichTextBox box;
+    box.setText(QStringLiteral("caf\u00e9\r\nline"));
+    const QString path = m_dir.filePath("saved.txt");
+    QVERIFY(box.SaveFile(path, RichTextBox::rtfText));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("caf\xc3\xa9\r\nline"));
+    QString error;
+    QVERIFY(!box.SaveFile(m_dir.filePath("no/such/folder/x.txt"), 1, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+// The history over the real control: records on Change like a document
+// window, with CR LF counted as two.
+void tst_RichTextBox::undoWithRealBox() {
+    RichTextBox box;
+    UndoHistory history;
+    connect(&box, &RichTextBox::Change, &box, [&] {
+        if (history.TrackChanges)
+            history.record(box.undoElement());
+    });
+    box.setText("one two");
+    box.setSelStart(3);
+    box.setSelText("\r\n"); // "one\r\n two"
+    box.setSelStart(6);
+    box.setSelLength(3);
+    box.setSelText(QString()); // "one\r\n "
+    QCOMPARE(box.Text(), QStringLiteral("one\r\n "));
+    QVERIFY(history.Undo(box));
+    QCOMPARE(box.Text(), QStringLiteral("one\r\n two"));
+    QCOMPARE(box.SelStart(), 6);
+    QCOMPARE(box.SelLength(), 3);
+    QVERIFY(history.Undo(box));
+    QCOMPARE(box.Text(), QStringLiteral("one two"));
+    QCOMPARE(box.SelStart(), 3);
+    QVERIFY(history.Redo(box));
+    QCOMPARE(box.Text(), QStringLiteral("one\r\n two"));
+    QCOMPARE(box.SelStart(), 5);
+    QCOMPARE(history.UndoStack.size(), 2);
+    QCOMPARE(history.RedoStack.size(), 1);
+}
+
+void tst_RichTextBox::wrappedLinesCountRows() {
+    RichTextBox box;
+    box.resize(200, 300);
+    box.setRightMargin(200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QString longLine;
+    for (int i = 0; i < 40; ++i)
+        longLine += QStringLiteral("word%1 ").arg(i);
+    box.setText(longLine + "\r\nshort");
+    QTest::qWait(50);
+    const int lines = box.GetLineCount();
+    QVERIFY(lines > 2);
+    QCOMPARE(box.GetLineFromChar(box.TextLen()), lines - 1);
+    QCOMPARE(box.LineIndex(lines - 1), int(longLine.size()) + 2);
+    const int second = box.LineIndex(1);
+    QVERIFY(second > 0 && second < longLine.size());
+    QCOMPARE(box.GetLineFromChar(second), 1);
+    QCOMPARE(box.GetLineFromChar(second - 1), 0);
+    box.setRightMargin(RichTextBox::NoWrapMargin);
+    QTest::qWait(50);
+    QCOMPARE(box.GetLineCount(), 2);
+    QCOMPARE(box.GetFirstVisibleLine(), 0);
+}
+
+void tst_RichTextBox::selRtfKeepsColour() {
+    RichTextBox source, target;
+    source.setText("plain red");
+    source.setSelStart(6);
+    source.setSelLength(3);
+    source.setSelColor(QColor(200, 0, 0));
+    source.SelectAll();
+    const QString rtf = source.SelRTF();
+    target.setText("[]");
+    target.setSelStart(1);
+    target.setSelRTF(rtf);
+    QCOMPARE(target.Text(), QStringLiteral("[plain red]"));
+    target.setSelStart(8);
+    QCOMPARE(target.SelColor(), QColor(200, 0, 0));
+    target.setSelStart(3);
+    QVERIFY(target.SelColor() != QColor(200, 0, 0));
+}
+
+void tst_RichTextBox::dropReportsFiles() {
+    RichTextBox box;
+    box.setText("text");
+    QSignalSpy drops(&box, &RichTextBox::OLEDragDrop);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.txt")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.editor()->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.editor()->viewport(), &drop);
+    QCOMPARE(drops.count(), 1);
+    QCOMPARE(drops.at(0).at(0).toStringList(), (QStringList{"/tmp/a.txt", "/tmp/b.txt"}));
+    QCOMPARE(box.Text(), QStringLiteral("text"));
+}
+
+void tst_RichTextBox::mouseButtons() {
+    RichTextBox box;
+    box.resize(200, 100);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy downs(&box, &RichTextBox::MouseDown);
+    QSignalSpy ups(&box, &RichTextBox::MouseUp);
+    QTest::mousePress(box.editor()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(box.editor()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(downs.count(), 1);
+    QCOMPARE(downs.at(0).at(0).toInt(), int(RichTextBox::vbRightButton));
+    QCOMPARE(ups.count(), 1);
+}
+
+QTEST_MAIN(tst_RichTextBox)
+#include "tst_RichTextBox.moc"
