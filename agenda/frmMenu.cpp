@@ -4,7 +4,6 @@
 #include "AgendaIcon.h"
 #include "AppPaths.h"
 #include "Contactsbook.h"
-#include "DbError.h"
 #include "SysTray.h"
 #include "frmAbout.h"
 #include "frmCal.h"
@@ -13,7 +12,6 @@
 #include "modAssociate.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -75,12 +73,13 @@ frmMenu::frmMenu(QWidget* parent)
     addEntry("mnuCreateAgenda", "Create Agenda", [this] { mnuCreateAgenda_Click(); });
     addEntry("mnuBackupAgenda", "Backup Agenda", [this] { mnuBackupAgenda_Click(); });
     addEntry("mnuRestoreAgenda", "Restore Agenda", [this] { mnuRestoreAgenda_Click(); });
-    addEntry("mnuOpenContactsbook", "Show Contacts book", [this] { showWindow(book); });
-    addEntry("mnuCloseContactsbook", "Hide Contacts book", [this] { hideWindow(book); });
-    addEntry("mnuOpenCalendar", "Show Calendar", [this] { showWindow(calRead); });
-    addEntry("mnuCloseCalendar", "Hide Calendar", [this] { hideWindow(calRead); });
-    addEntry("mnuEditCalendar", "Show Edit Calendar", [this] { showWindow(cal); });
-    addEntry("mnuHideEditCalendar", "Hide Edit Calendar", [this] { hideWindow(cal); });
+    addEntry("mnuOpenContactsbook", "Show Contacts book", [] { ShowAgendaWindow(ContactsBook()); });
+    addEntry("mnuCloseContactsbook", "Hide Contacts book",
+             [] { HideAgendaWindow(ContactsBook()); });
+    addEntry("mnuOpenCalendar", "Show Calendar", [] { ShowDayView(); });
+    addEntry("mnuCloseCalendar", "Hide Calendar", [] { HideAgendaWindow(DayView()); });
+    addEntry("mnuEditCalendar", "Show Edit Calendar", [] { ShowEventEditor(); });
+    addEntry("mnuHideEditCalendar", "Hide Edit Calendar", [] { HideAgendaWindow(EventEditor()); });
     QAction* exit = addEntry("mnuExit", "Exit", [this] { mnuExit_Click(); });
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
@@ -99,8 +98,7 @@ frmMenu::frmMenu(QWidget* parent)
 }
 
 frmMenu::~frmMenu() {
-    UnloadAgendaWindows();
-    ReleaseConnection();
+    CloseAgendaWindowsAndConnection();
 }
 
 QAction* frmMenu::addEntry(const char* name, const char* caption,
@@ -112,15 +110,15 @@ QAction* frmMenu::addEntry(const char* name, const char* caption,
 }
 
 frmCalRead* frmMenu::dayView() const {
-    return calRead;
+    return DayView();
 }
 
 Contactsbook* frmMenu::contactsBook() const {
-    return book;
+    return qobject_cast<Contactsbook*>(ContactsBook());
 }
 
 frmCal* frmMenu::eventEditor() const {
-    return cal;
+    return EventEditor();
 }
 
 QString frmMenu::agendaFolder() {
@@ -148,47 +146,26 @@ void frmMenu::Form_Load(const QString& commandLinePath) {
 }
 
 bool frmMenu::OpenAgenda() {
-    const QString reason = CheckAgendaFile(AgendaPath);
-    if (!reason.isEmpty()) {
-        report(QStringLiteral("The agenda \"%1\" cannot be opened:\n%2.")
-                   .arg(QDir::toNativeSeparators(AgendaPath), reason));
-        SetMenuClosed();
-        return false;
-    }
-    UnloadAgendaWindows();
-    ReleaseConnection(); // a new connection, opened by the first query
-    try {
-        calRead = new frmCalRead;
-        calRead->show();
-        book = new Contactsbook;
+    AgendaHooks hooks;
+    hooks.loadContactsBook = [] {
+        auto* book = new Contactsbook;
         book->Form_Load();
-        cal = new frmCal;
-        cal->show();
-        cal->hide();
-        book->hide();
-    } catch (const DbError& error) {
-        UnloadAgendaWindows();
-        ReleaseConnection();
-        report(QStringLiteral("The agenda \"%1\" cannot be opened:\n%2 %3")
-                   .arg(QDir::toNativeSeparators(AgendaPath), QString::number(error.number),
-                        error.description));
-        SetMenuClosed();
-        return false;
-    }
-    SetMenuOpen();
-    return true;
+        return book;
+    };
+    hooks.setMenuOpen = [this] { SetMenuOpen(); };
+    if (::OpenAgenda(hooks, this))
+        return true;
+    SetMenuClosed();
+    return false;
 }
 
 void frmMenu::CloseAgenda() {
-    UnloadAgendaWindows();
-    ReleaseConnection();
+    CloseAgendaWindowsAndConnection();
     SetMenuClosed();
 }
 
 void frmMenu::UnloadAgendaWindows() {
-    delete calRead.data();
-    delete book.data();
-    delete cal.data();
+    ::UnloadAgendaWindows();
 }
 
 void frmMenu::SetMenuOpen() {
@@ -262,21 +239,7 @@ void frmMenu::mnuRestoreAgenda_Click() {
 // --- windows ------------------------------------------------------------------------
 
 void frmMenu::mnuMenu_Click() {
-    showWindow(this);
-}
-
-void frmMenu::showWindow(QWidget* window) {
-    if (!window)
-        return;
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-void frmMenu::hideWindow(QWidget* window) {
-    if (window)
-        window->hide();
+    ShowAgendaWindow(this);
 }
 
 void frmMenu::mnuAbout_Click() {
@@ -303,8 +266,7 @@ void frmMenu::changeEvent(QEvent* event) {
 }
 
 void frmMenu::closeEvent(QCloseEvent* event) {
-    UnloadAgendaWindows();
-    ReleaseConnection();
+    CloseAgendaWindowsAndConnection();
     SetMenuClosed();
     tray->RemoveTrayIcon();
     event->accept();

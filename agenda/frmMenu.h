@@ -3,7 +3,6 @@
 #include "Prompt.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
 
@@ -29,8 +28,9 @@ public:
     // agenda file type is registered), puts the tray icon and hides the window.
     void Form_Load(const QString& commandLinePath);
 
-    // Opens the agenda at AgendaPath with its three windows; a file that is no
-    // usable agenda is named with the reason and the menu stays for no agenda.
+    // Opens the agenda at AgendaPath with its three windows (the contacts book is
+    // this window's part); a file that is no usable agenda is named with the
+    // reason and the menu stays for no agenda.
     bool OpenAgenda();
     void CloseAgenda();
     void UnloadAgendaWindows();
@@ -65,15 +65,10 @@ protected:
 
 private:
     QAction* addEntry(const char* name, const char* caption, const std::function<void()>& handler);
-    void showWindow(QWidget* window);
-    void hideWindow(QWidget* window);
     void report(const QString& text);
 
     bool agendaOpen = false;
     platform::FileRequest CDCreateOpen;
     QMenu* trayMenu;
     SysTray* tray;
-    QPointer<frmCalRead> calRead;
-    QPointer<Contactsbook> book;
-    QPointer<frmCal> cal;
 };
