@@ -29,8 +29,7 @@ void RecentFileMenu::show(const QStringList& paths) {
         QAction* action = mnuRecentFile[k];
         // The caption shows the path; "&" would otherwise become a mnemonic.
         QString caption = paths[k - 1];
-        action->setText(QString::number(k) + QStringLiteral(" ") +
-                        caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
         action->setData(paths[k - 1]);
         action->setVisible(true);
     }

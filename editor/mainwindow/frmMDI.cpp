@@ -210,6 +210,9 @@ void frmMDI::showDocument(frmNotePad* document) {
         const QSize area = mdiArea->viewport()->size();
         document->frame()->resize(qMax(320, area.width() * 4 / 5),
                                   qMax(200, area.height() * 4 / 5));
+        // New windows cascade from the top left corner.
+        const int step = 24 * ((document->Tag() - 1) % 6);
+        document->frame()->move(step, step);
     }
     document->show();
     document->frame()->show();

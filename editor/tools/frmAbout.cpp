@@ -54,5 +54,7 @@ frmAbout::frmAbout(QWidget* owner)
 frmAbout* frmAbout::showAbout(QWidget* owner) {
     auto* about = new frmAbout(owner);
     about->show();
+    about->raise();
+    about->activateWindow();
     return about;
 }

@@ -117,6 +117,8 @@ frmTip* frmTip::showAtStartUp(QWidget* owner) {
     if (!tip->Form_Load())
         return nullptr;
     tip->show();
+    tip->raise();
+    tip->activateWindow();
     return tip;
 }
 
