@@ -417,6 +417,13 @@ void Contactsbook::cmdSearch_Click() {
     Searching = false;
 }
 
+void Contactsbook::SearchPosts(int option, const QString& pattern) {
+    optSearch[option]->setChecked(true);
+    optSearch_Click(option);
+    txtSearch->setText(pattern);
+    cmdSearch_Click();
+}
+
 // --- modes and editing --------------------------------------------------------
 
 void Contactsbook::optEditMode_Click(int index) {

@@ -43,6 +43,10 @@ public:
     void cmdWebEmail_Click(int index);
     void mnuHelp_Click();
 
+    // A search as the user makes it: the option `option` (0 LastName .. 7 Cellular),
+    // `pattern` in the search box, then "Go".
+    void SearchPosts(int option, const QString& pattern);
+
     bool isEditable() const { return Editable; }
     const RecordSet& posts() const { return *rsBook; }
 
