@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -91,6 +92,7 @@ public:
     int rightMargin = NoWrapMargin;
     int lastSelStart = -1, lastSelLength = -1;
     bool selectionHidden = false;
+    bool paletteHidesSelection = false;
 
     int logicalLength() const { return doc->characterCount() - 1 + doc->blockCount() - 1; }
 
@@ -172,6 +174,21 @@ public:
     void applyWrap() {
         q->m_edit->setLineWrapMode(rightMargin >= NoWrapMargin ? QPlainTextEdit::NoWrap
                                                                : QPlainTextEdit::WidgetWidth);
+    }
+
+    void applySelectionPalette() {
+        if (paletteHidesSelection == selectionHidden)
+            return;
+        paletteHidesSelection = selectionHidden;
+        QPalette palette = q->m_edit->palette();
+        const QPalette standard = QApplication::palette(q->m_edit);
+        palette.setColor(QPalette::Highlight, selectionHidden
+                                                  ? palette.color(QPalette::Base)
+                                                  : standard.color(QPalette::Highlight));
+        palette.setColor(QPalette::HighlightedText,
+                         selectionHidden ? palette.color(QPalette::Text)
+                                         : standard.color(QPalette::HighlightedText));
+        q->m_edit->setPalette(palette);
     }
 
     // Row of a Qt position within its block's layout (0 when not laid out).
@@ -570,13 +587,9 @@ void RichTextBox::HideSelection(bool hide) {
     if (hide == d->selectionHidden)
         return;
     d->selectionHidden = hide;
-    QPalette palette = m_edit->palette();
-    const QPalette standard = QApplication::palette(m_edit);
-    palette.setColor(QPalette::Highlight,
-                     hide ? palette.color(QPalette::Base) : standard.color(QPalette::Highlight));
-    palette.setColor(QPalette::HighlightedText, hide ? palette.color(QPalette::Text)
-                                                     : standard.color(QPalette::HighlightedText));
-    m_edit->setPalette(palette);
+    // A palette change costs a full repaint: it is applied once the caller
+    // is done, so hiding and showing again within one command costs nothing.
+    QTimer::singleShot(0, this, [this] { d->applySelectionPalette(); });
 }
 
 void RichTextBox::SelectAll() {

@@ -1,0 +1,250 @@
+// Prints load, typing and undo figures for the editor's text control, side by
+// side with bare Qt text widgets loading the same text.
+//   editor_bench [--quick]
+#include "RichTextBox.h"
+#include "UndoHistory.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+long rssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+// A text of `lines` lines of about 50 characters, CR LF line ends.
+QByteArray makeText(int lines) {
+    QByteArray text;
+    text.reserve(qsizetype(lines) * 54);
+    const char* words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"};
+    for (int i = 0; i < lines; ++i) {
+        QByteArray line = "Line " + QByteArray::number(i);
+        for (int w = 0; line.size() < 48; ++w)
+            line += ' ' + QByteArray(words[(i + w) % 8]);
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+double timeMs(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Reading, decoding and showing the file in a bare widget: the toolkit's floor.
+double loadBarePlain(const QString& path) {
+    return timeMs([&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        QPlainTextEdit edit;
+        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+        edit.resize(900, 700);
+        edit.setPlainText(QString::fromUtf8(file.readAll()));
+        edit.show();
+        QApplication::processEvents();
+    });
+}
+
+double loadBareTextEdit(const QString& path) {
+    return timeMs([&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        QTextEdit edit;
+        edit.setLineWrapMode(QTextEdit::NoWrap);
+        edit.resize(900, 700);
+        edit.setPlainText(QString::fromUtf8(file.readAll()));
+        edit.show();
+        QApplication::processEvents();
+    });
+}
+
+double loadAdapter(const QString& path) {
+    return timeMs([&] {
+        RichTextBox box;
+        box.resize(900, 700);
+        QString error;
+        if (!box.LoadFile(path, 0, &error))
+            qFatal("load failed: %s", qPrintable(error));
+        box.show();
+        QApplication::processEvents();
+    });
+}
+
+void sendKey(QWidget* target, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// Per keystroke in a bare QTextEdit holding the same text (widget choice).
+double typingBareTextEdit(const QByteArray& text, int keys) {
+    QTextEdit edit;
+    edit.resize(900, 700);
+    edit.setPlainText(QString::fromUtf8(text));
+    edit.show();
+    QApplication::processEvents();
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(int(edit.document()->characterCount() / 2));
+    edit.setTextCursor(cursor);
+    QApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i)
+        times.push_back(timeMs([&] {
+            sendKey(&edit, Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+            QApplication::processEvents();
+        }));
+    return median(times);
+}
+
+struct TypingFigures {
+    double keyMedian = 0, keyP95 = 0, undoMedian = 0, redoMedian = 0;
+    long memoryKb = 0;
+    bool textRestored = false;
+};
+
+// Types into the middle of the text with the document window's Change
+// handling: change tag, undo recording, edit state.
+TypingFigures typingAdapter(const QString& path, int keys) {
+    TypingFigures figures;
+    RichTextBox box;
+    box.resize(900, 700);
+    UndoHistory history;
+    bool undoEnabled = false, redoEnabled = false;
+    QObject::connect(&box, &RichTextBox::Change, &box, [&] {
+        box.setTag(QStringLiteral("docChanged"));
+        if (history.TrackChanges) {
+            history.record(box.undoElement());
+            undoEnabled = history.canUndo();
+            redoEnabled = history.canRedo();
+        }
+    });
+    QObject::connect(&box, &RichTextBox::SelChange, &box, [&] {
+        if (history.TrackChanges) {
+            undoEnabled = box.SendMessage(RichTextBox::EM_CANUNDO) == 1;
+            redoEnabled = box.SendMessage(RichTextBox::EM_CANREDO) == 1;
+        }
+    });
+    box.LoadFile(path, 0);
+    box.show();
+    QApplication::processEvents();
+    box.setSelStart(box.TextLen() / 2);
+    QApplication::processEvents();
+    const QString before = box.Text();
+    const long rssBefore = rssKb();
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i) {
+        const bool enter = i % 60 == 59;
+        times.push_back(timeMs([&] {
+            if (enter)
+                sendKey(box.editor(), Qt::Key_Return, QStringLiteral("\r"));
+            else
+                sendKey(box.editor(), Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+            QApplication::processEvents();
+        }));
+    }
+    figures.memoryKb = rssKb() - rssBefore;
+    figures.keyMedian = median(times);
+    figures.keyP95 = percentile(times, 0.95);
+    std::vector<double> undoTimes, redoTimes;
+    while (history.canUndo())
+        undoTimes.push_back(timeMs([&] {
+            history.Undo(box);
+            QApplication::processEvents();
+        }));
+    figures.textRestored = box.Text() == before;
+    while (history.canRedo())
+        redoTimes.push_back(timeMs([&] {
+            history.Redo(box);
+            QApplication::processEvents();
+        }));
+    figures.undoMedian = median(undoTimes);
+    figures.redoMedian = median(redoTimes);
+    Q_UNUSED(undoEnabled);
+    Q_UNUSED(redoEnabled);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    QTemporaryDir dir;
+    const int bigLines = quick ? 40000 : 400000;
+    const QByteArray big = makeText(bigLines);
+    const QByteArray medium = big.left(big.indexOf("\r\n", quick ? 500000 : 5000000) + 2);
+    const QString bigPath = writeFile(dir, "big.txt", big);
+    const QString mediumPath = writeFile(dir, "medium.txt", medium);
+    std::printf("Texts: %.1f MB in %d lines; %.1f MB for typing\n", big.size() / 1e6, bigLines,
+                medium.size() / 1e6);
+
+    // Open and show: best of two runs each, the bare widgets first.
+    const double barePlain = std::min(loadBarePlain(bigPath), loadBarePlain(bigPath));
+    const double bareTextEdit = std::min(loadBareTextEdit(bigPath), loadBareTextEdit(bigPath));
+    const double adapter = std::min(loadAdapter(bigPath), loadAdapter(bigPath));
+    std::printf("Open and show the big text:\n");
+    std::printf("  bare QPlainTextEdit    %8.0f ms\n", barePlain);
+    std::printf("  bare QTextEdit         %8.0f ms\n", bareTextEdit);
+    std::printf("  RichTextBox::LoadFile  %8.0f ms  (%.2f x the bare QPlainTextEdit; goal < 1.5)\n",
+                adapter, adapter / barePlain);
+
+    const int keys = 2000;
+    const TypingFigures typing = typingAdapter(mediumPath, keys);
+    std::printf("Typing %d characters into the middle of the typing text (undo recording on):\n",
+                keys);
+    std::printf("  per keystroke median   %8.3f ms  (95th percentile %.3f ms; goal < 2)\n",
+                typing.keyMedian, typing.keyP95);
+    std::printf("  memory growth          %8.1f MB  (goal < 20)\n", typing.memoryKb / 1024.0);
+    std::printf("  undo per step median   %8.3f ms  (goal < 1)\n", typing.undoMedian);
+    std::printf("  redo per step median   %8.3f ms  (goal < 1)\n", typing.redoMedian);
+    std::printf("  undoing everything restored the text: %s\n", typing.textRestored ? "yes" : "NO");
+    const double bareKey = typingBareTextEdit(medium, quick ? 20 : 50);
+    std::printf(
+        "  bare QTextEdit, per keystroke median (same text, for the widget choice) %.1f ms\n",
+        bareKey);
+    return typing.textRestored ? 0 : 1;
+}
