@@ -15,20 +15,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-long rssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
+// Bytes in use on the heap (freed memory that the allocator keeps does not count).
+long heapKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
 }
 
 double median(std::vector<double> values) {
@@ -101,10 +98,11 @@ double loadBareTextEdit(const QString& path) {
     });
 }
 
-double loadAdapter(const QString& path) {
+double loadAdapter(const QString& path, bool wrap = false) {
     return timeMs([&] {
         RichTextBox box;
         box.resize(900, 700);
+        box.setRightMargin(wrap ? 900 : RichTextBox::NoWrapMargin);
         QString error;
         if (!box.LoadFile(path, 0, &error))
             qFatal("load failed: %s", qPrintable(error));
@@ -148,10 +146,11 @@ struct TypingFigures {
 
 // Types into the middle of the text with the document window's Change
 // handling: change tag, undo recording, edit state.
-TypingFigures typingAdapter(const QString& path, int keys) {
+TypingFigures typingAdapter(const QString& path, int keys, bool wrap) {
     TypingFigures figures;
     RichTextBox box;
     box.resize(900, 700);
+    box.setRightMargin(wrap ? 900 : RichTextBox::NoWrapMargin);
     UndoHistory history;
     bool undoEnabled = false, redoEnabled = false;
     QObject::connect(&box, &RichTextBox::Change, &box, [&] {
@@ -174,7 +173,7 @@ TypingFigures typingAdapter(const QString& path, int keys) {
     box.setSelStart(box.TextLen() / 2);
     QApplication::processEvents();
     const QString before = box.Text();
-    const long rssBefore = rssKb();
+    const long rssBefore = heapKb();
     std::vector<double> times;
     for (int i = 0; i < keys; ++i) {
         const bool enter = i % 60 == 59;
@@ -186,7 +185,7 @@ TypingFigures typingAdapter(const QString& path, int keys) {
             QApplication::processEvents();
         }));
     }
-    figures.memoryKb = rssKb() - rssBefore;
+    figures.memoryKb = heapKb() - rssBefore;
     figures.keyMedian = median(times);
     figures.keyP95 = percentile(times, 0.95);
     std::vector<double> undoTimes, redoTimes;
@@ -222,29 +221,41 @@ int main(int argc, char** argv) {
     std::printf("Texts: %.1f MB in %d lines; %.1f MB for typing\n", big.size() / 1e6, bigLines,
                 medium.size() / 1e6);
 
-    // Open and show: best of two runs each, the bare widgets first.
-    const double barePlain = std::min(loadBarePlain(bigPath), loadBarePlain(bigPath));
-    const double bareTextEdit = std::min(loadBareTextEdit(bigPath), loadBareTextEdit(bigPath));
-    const double adapter = std::min(loadAdapter(bigPath), loadAdapter(bigPath));
+    // Open and show: best of three runs each, taken in turns.
+    loadBarePlain(bigPath); // warms up fonts and the allocator
+    double barePlain = 1e9, bareTextEdit = 1e9, adapter = 1e9, adapterWrapped = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        barePlain = std::min(barePlain, loadBarePlain(bigPath));
+        adapter = std::min(adapter, loadAdapter(bigPath));
+        bareTextEdit = std::min(bareTextEdit, loadBareTextEdit(bigPath));
+        adapterWrapped = std::min(adapterWrapped, loadAdapter(bigPath, true));
+    }
     std::printf("Open and show the big text:\n");
     std::printf("  bare QPlainTextEdit    %8.0f ms\n", barePlain);
     std::printf("  bare QTextEdit         %8.0f ms\n", bareTextEdit);
     std::printf("  RichTextBox::LoadFile  %8.0f ms  (%.2f x the bare QPlainTextEdit; goal < 1.5)\n",
                 adapter, adapter / barePlain);
+    std::printf("  RichTextBox, wrapping  %8.0f ms\n", adapterWrapped);
 
     const int keys = 2000;
-    const TypingFigures typing = typingAdapter(mediumPath, keys);
-    std::printf("Typing %d characters into the middle of the typing text (undo recording on):\n",
-                keys);
-    std::printf("  per keystroke median   %8.3f ms  (95th percentile %.3f ms; goal < 2)\n",
-                typing.keyMedian, typing.keyP95);
-    std::printf("  memory growth          %8.1f MB  (goal < 20)\n", typing.memoryKb / 1024.0);
-    std::printf("  undo per step median   %8.3f ms  (goal < 1)\n", typing.undoMedian);
-    std::printf("  redo per step median   %8.3f ms  (goal < 1)\n", typing.redoMedian);
-    std::printf("  undoing everything restored the text: %s\n", typing.textRestored ? "yes" : "NO");
+    for (bool wrap : {false, true}) {
+        const TypingFigures typing = typingAdapter(mediumPath, keys, wrap);
+        std::printf(
+            "Typing %d characters into the middle of the typing text (undo recording on, %s):\n",
+            keys, wrap ? "wrapping" : "no wrapping");
+        std::printf("  per keystroke median   %8.3f ms  (95th percentile %.3f ms; goal < 2)\n",
+                    typing.keyMedian, typing.keyP95);
+        std::printf("  memory growth          %8.1f MB  (goal < 20)\n", typing.memoryKb / 1024.0);
+        std::printf("  undo per step median   %8.3f ms  (goal < 1)\n", typing.undoMedian);
+        std::printf("  redo per step median   %8.3f ms  (goal < 1)\n", typing.redoMedian);
+        std::printf("  undoing everything restored the text: %s\n",
+                    typing.textRestored ? "yes" : "NO");
+        if (!typing.textRestored)
+            return 1;
+    }
     const double bareKey = typingBareTextEdit(medium, quick ? 20 : 50);
     std::printf(
         "  bare QTextEdit, per keystroke median (same text, for the widget choice) %.1f ms\n",
         bareKey);
-    return typing.textRestored ? 0 : 1;
+    return 0;
 }
