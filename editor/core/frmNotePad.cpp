@@ -2,11 +2,13 @@
 
 #include "ColorSetting.h"
 #include "EditorVersion.h"
+#include "MainToolbar.h"
 #include "Prompt.h"
 #include "RecentFileMenu.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
+#include "WindowCommands.h"
 #include "formConvertToPDF.h"
 #include "frmAbout.h"
 #include "frmMDI.h"
@@ -262,33 +264,39 @@ void frmNotePad::createFormatAndToolsMenus() {
     addLater(tools, "mnuFont", QStringLiteral("&Font"));
     addLater(tools, "mnuCrypto", QStringLiteral("&Crypto"));
     tools->addSeparator();
-    addLater(tools, "mnuCustomizeToolbar", QStringLiteral("Customize &Toolbar"));
+    connect(addItem(tools, "mnuCustomizeToolbar", QStringLiteral("Customize &Toolbar")),
+            &QAction::triggered, main->toolbar, &MainToolbar::customize);
     addLater(tools, "mnuOptionsDialog", QStringLiteral("&Options"));
 }
 
 void frmNotePad::createWindowMenu() {
     QMenu* menu = new QMenu(QStringLiteral("&Window"), this);
     menuList << menu;
-    QMdiArea* area = main->mdiArea;
+    WindowCommands* windows = main->windowCommands;
     connect(addItem(menu, "mnuDuplicate", QStringLiteral("&Duplicate Window"),
                     QKeySequence(Qt::CTRL | Qt::Key_U)),
             &QAction::triggered, main, &frmMDI::dupeWindow);
     menu->addSeparator();
     connect(addItem(menu, "mnuWindowCascade", QStringLiteral("&Cascade Windows")),
-            &QAction::triggered, area, &QMdiArea::cascadeSubWindows);
+            &QAction::triggered, windows, &WindowCommands::cascade);
     connect(addItem(menu, "mnuWindowTileHor", QStringLiteral("&Tile Horizontal")),
-            &QAction::triggered, area, &QMdiArea::tileSubWindows);
+            &QAction::triggered, windows, [windows] { windows->tile(Qt::Vertical); });
     connect(addItem(menu, "mnuTileWindowsVert", QStringLiteral("Tile &Vertical")),
-            &QAction::triggered, area, &QMdiArea::tileSubWindows);
+            &QAction::triggered, windows, [windows] { windows->tile(Qt::Horizontal); });
     mnuNextWindow = addItem(menu, "mnuNextWindow", QStringLiteral("&Next Window"));
-    connect(mnuNextWindow, &QAction::triggered, area, &QMdiArea::activateNextSubWindow);
+    connect(mnuNextWindow, &QAction::triggered, main, &frmMDI::SelNextWin);
     mnuPrevWindow = addItem(menu, "mnuPrevWindow", QStringLiteral("&Previous Window"));
-    connect(mnuPrevWindow, &QAction::triggered, area, &QMdiArea::activatePreviousSubWindow);
+    connect(mnuPrevWindow, &QAction::triggered, main, &frmMDI::SelPrevWin);
     menu->addSeparator();
-    addLater(menu, "mnuMinimize", QStringLiteral("&Minimize All Windows"));
-    addLater(menu, "mnuMaximizeWindows", QStringLiteral("M&aximize All Windows"));
-    addLater(menu, "mnuRestoreWindows", QStringLiteral("&Restore All Windows"));
-    addLater(menu, "mnuWindowArrange", QStringLiteral("&Arrange Icons"));
+    connect(addItem(menu, "mnuMinimize", QStringLiteral("&Minimize All Windows")),
+            &QAction::triggered, windows, &WindowCommands::minimizeAll);
+    connect(addItem(menu, "mnuMaximizeWindows", QStringLiteral("M&aximize All Windows")),
+            &QAction::triggered, windows, &WindowCommands::maximizeAll);
+    connect(addItem(menu, "mnuRestoreWindows", QStringLiteral("&Restore All Windows")),
+            &QAction::triggered, windows, &WindowCommands::restoreAll);
+    connect(addItem(menu, "mnuWindowArrange", QStringLiteral("&Arrange Icons")),
+            &QAction::triggered, windows, &WindowCommands::arrangeIcons);
+    windows->attachWindowList(menu);
 }
 
 void frmNotePad::createHelpMenu() {

@@ -1,12 +1,16 @@
 #include "frmMDI.h"
 
 #include "AppPaths.h"
+#include "DocumentTabBar.h"
+#include "MainStatusBar.h"
+#include "MainToolbar.h"
 #include "Prompt.h"
 #include "QuilloLogo.h"
 #include "RecentFileMenu.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
+#include "WindowCommands.h"
 #include "frmNotePad.h"
 #include "frmSplash.h"
 #include "frmTip.h"
@@ -66,7 +70,9 @@ frmMDI::frmMDI() : QMainWindow(nullptr) {
 }
 
 frmMDI::~frmMDI() {
-    // The document windows go first, while everything they call still exists.
+    // The document windows go first, while everything they call still exists;
+    // none is activated while its neighbours are being deleted.
+    disconnect(mdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
     for (int slot = 1; slot <= table.count(); ++slot)
         if (frmNotePad* document = table.window(slot))
             delete document->frame();
@@ -102,6 +108,13 @@ void frmMDI::createBars() {
     for (QWidget* bar : {static_cast<QWidget*>(tbToolBar), static_cast<QWidget*>(tbaDocuments),
                          picSideBar, static_cast<QWidget*>(SBarMain)})
         bar->hide();
+    toolbar = new MainToolbar(this, tbToolBar);
+    documentTabs = new DocumentTabBar(this, tbaDocuments, tabDocuments);
+    statusPanels = new MainStatusBar(SBarMain, [this]() -> RichTextBox* {
+        frmNotePad* document = activeDocument();
+        return document ? document->Text1 : nullptr;
+    });
+    windowCommands = new WindowCommands(this);
 }
 
 void frmMDI::createFileMenu() {
@@ -309,28 +322,52 @@ void frmMDI::showMenusOf(frmNotePad* document) {
         menuBar()->addMenu(menu);
 }
 
-// Refreshes what depends on the set of open windows. The window list and buttons
-// of the frame come with the window commands.
+// Refreshes what depends on the set of open windows: the Select Window list and
+// the window buttons; with no document left, the frame's own menu and no edit
+// buttons.
 void frmMDI::ChildStatusChanged() {
-    if (!table.AnyDocumentOpen())
+    if (!table.AnyDocumentOpen()) {
         showMenusOf(nullptr);
+        toolbar->setEditButtons(false, false, false, false, false);
+    }
+    windowCommands->ChildStatusChanged();
 }
 
-// Fills the position panels of the status bar; they come with the status bar.
-void frmMDI::DocumentSelChange(RichTextBox*) {}
+void frmMDI::DocumentSelChange(RichTextBox* box) {
+    statusPanels->DocumentSelChange(box);
+}
 
-// Fills the file size and time panels of the status bar; they come with the status bar.
-void frmMDI::UpdateFileStatus() {}
+void frmMDI::UpdateFileStatus() {
+    frmNotePad* document = activeDocument();
+    statusPanels->UpdateFileStatus(document ? document->caption() : QString());
+}
 
-// Lays out the bars around the documents; Qt's main window places the bars it holds.
+// Lays out the bars around the documents; Qt's main window places the bars it
+// holds, the tab strip takes the frame's width.
 void frmMDI::resizeME() {
-    tbToolBar->move(tbToolBar->x(), 0);
+    toolbar->moveToTop();
+    const double tpp = twipsPerPixel(this);
+    tabDocuments->setMaximumWidth(qMax(0, qRound((width() * tpp - 100) / tpp)));
+}
+
+void frmMDI::SelNextWin() {
+    windowCommands->SelNextWin();
+}
+
+void frmMDI::SelPrevWin() {
+    windowCommands->SelPrevWin();
+}
+
+void frmMDI::FillSelWindowMenu() {
+    windowCommands->FillSelWindowMenu(toolbar->selWindowMenu());
 }
 
 // Starts the sidebar's file browser and project tree; they come with the sidebar.
 void frmMDI::StartSideBar() {}
 
-void frmMDI::setEditButtons(bool, bool, bool, bool, bool) {}
+void frmMDI::setEditButtons(bool cut, bool copy, bool paste, bool undo, bool redo) {
+    toolbar->setEditButtons(cut, copy, paste, undo, redo);
+}
 
 // ---------------------------------------------------------------- tabs
 

@@ -15,8 +15,12 @@ class QStatusBar;
 class QTabBar;
 class QToolBar;
 class QWidget;
+class DocumentTabBar;
+class MainStatusBar;
+class MainToolbar;
 class RecentFileMenu;
 class RecentFiles;
+class WindowCommands;
 class RichTextBox;
 class frmNotePad;
 class frmSplash;
@@ -67,6 +71,11 @@ public:
     void UpdateFileStatus();
     void resizeME();
     void StartSideBar();
+    // Window commands: next and previous document window over the slots in use,
+    // and the Select Window list of the toolbar.
+    void SelNextWin();
+    void SelPrevWin();
+    void FillSelWindowMenu();
     // The toolbar's edit buttons, as the active document sets them.
     void setEditButtons(bool cut, bool copy, bool paste, bool undo, bool redo);
 
@@ -94,6 +103,11 @@ public:
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileExit = nullptr;
     RecentFileMenu* mnuRecentFile = nullptr;
+    // The toolbar, tab bar, status panels and window commands around the documents.
+    MainToolbar* toolbar = nullptr;
+    DocumentTabBar* documentTabs = nullptr;
+    MainStatusBar* statusPanels = nullptr;
+    WindowCommands* windowCommands = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

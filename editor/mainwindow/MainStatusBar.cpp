@@ -1,0 +1,140 @@
+#include "MainStatusBar.h"
+
+#include "Clock.h"
+#include "RichTextBox.h"
+#include "StatusTexts.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibrary>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QtGui/qguiapplication_platform.h>
+
+namespace {
+
+// The overwrite mode lives in the text widget underneath the box.
+QPlainTextEdit* editorOf(RichTextBox* box) {
+    return box ? box->editor() : nullptr;
+}
+
+// A key pressed in the text widget of a document's text box.
+RichTextBox* textBoxOfWidget(QObject* watched) {
+    auto* edit = qobject_cast<QPlainTextEdit*>(watched);
+    if (!edit)
+        return nullptr;
+    for (QObject* parent = edit->parent(); parent; parent = parent->parent())
+        if (auto* box = qobject_cast<RichTextBox*>(parent))
+            return box->editor() == edit ? box : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+MainStatusBar::MainStatusBar(QStatusBar* bar, std::function<RichTextBox*()> activeBox)
+    : QObject(bar), statusBar(bar), activeTextBox(std::move(activeBox)) {
+    statusBar->setSizeGripEnabled(true);
+    addPanel(QStringLiteral("Messages"), QString(), 1);
+    addPanel(QStringLiteral("Caret position"), QStringLiteral("Line+Col"), 0);
+    addPanel(QStringLiteral("Information"), QString(), 0);
+    addPanel(QStringLiteral("Last modification"), QStringLiteral("Mod:"), 0);
+    addPanel(QStringLiteral("File size"), QStringLiteral("File Size: "), 0);
+    addPanel(QStringLiteral("Overwrite mode"), QStringLiteral("INS"), 0);
+    addPanel(QStringLiteral("Caps Lock"), QStringLiteral("CAPS"), 0);
+    panel(2)->setMinimumWidth(panel(2)->fontMetrics().horizontalAdvance(
+        QStringLiteral("Pos: 0000000:000  Ln 00000/00000  Col 0000 ")));
+    panel(3)->setMinimumWidth(20);
+    panel(4)->setMinimumWidth(
+        panel(4)->fontMetrics().horizontalAdvance(QStringLiteral("Mod: 00/00/0000 00:00:00 ")));
+    panel(5)->setMinimumWidth(
+        panel(5)->fontMetrics().horizontalAdvance(QStringLiteral("File Size: 00000000 Bytes")));
+    for (int n : {6, 7})
+        panel(n)->setAlignment(Qt::AlignCenter);
+    panel(6)->setToolTip(QStringLiteral("Overwrite mode (Insert key)"));
+    panel(7)->setToolTip(QStringLiteral("Caps Lock"));
+    qApp->installEventFilter(this);
+    refreshKeyStates();
+}
+
+QLabel* MainStatusBar::addPanel(const QString& name, const QString& text, int stretch) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("SBarMainPanel%1").arg(panels.size() + 1));
+    label->setAccessibleName(name);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setContentsMargins(4, 0, 4, 0);
+    statusBar->addPermanentWidget(label, stretch);
+    panels << label;
+    return label;
+}
+
+void MainStatusBar::DocumentSelChange(RichTextBox* box) {
+    if (!box)
+        return;
+    const int start = box->SelStart();
+    const int line = box->GetLineFromChar(start);
+    panel(2)->setText(StatusTexts::selection(start, box->SelLength(), line, box->GetLineCount(),
+                                             box->LineIndex(line)));
+    panel(6)->setEnabled(box->editor()->overwriteMode());
+}
+
+void MainStatusBar::UpdateFileStatus(const QString& caption) {
+    const StatusTexts::FileStatus status =
+        StatusTexts::forCaption(caption, platform::clock().now());
+    panel(4)->setText(status.modified);
+    panel(5)->setText(status.size);
+}
+
+void MainStatusBar::refreshKeyStates() {
+    QPlainTextEdit* edit = editorOf(activeTextBox ? activeTextBox() : nullptr);
+    panel(6)->setEnabled(edit && edit->overwriteMode());
+    panel(7)->setEnabled(capsLockState() == 1);
+}
+
+bool MainStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+        type != QEvent::ApplicationActivate)
+        return false;
+    if (type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The Insert key switches the text box between inserting and overwriting.
+        if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+            if (RichTextBox* box = textBoxOfWidget(watched)) {
+                box->editor()->setOverwriteMode(!box->editor()->overwriteMode());
+                refreshKeyStates();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (type == QEvent::ApplicationActivate ||
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_CapsLock)
+        refreshKeyStates();
+    return false;
+}
+
+// ---------------------------------------------------------------- Caps Lock
+
+int MainStatusBar::capsLockState() {
+#if QT_CONFIG(xcb)
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display())
+        return -1;
+    // libX11 is asked at run time, so the program also runs where it is absent.
+    using GetIndicatorState = int (*)(void*, unsigned int, unsigned int*);
+    static const auto getState = reinterpret_cast<GetIndicatorState>(
+        QLibrary::resolve(QStringLiteral("X11"), 6, "XkbGetIndicatorState"));
+    if (!getState)
+        return -1;
+    const unsigned int useCoreKeyboard = 0x0100;
+    unsigned int state = 0;
+    if (getState(x11->display(), useCoreKeyboard, &state) != 0)
+        return -1;
+    return (state & 1u) ? 1 : 0;
+#else
+    return -1;
+#endif
+}

@@ -1,0 +1,212 @@
+#include "MainToolbar.h"
+
+#include "SettingsStore.h"
+#include "ToolbarIcons.h"
+#include "ToolbarLayout.h"
+#include "WindowCommands.h"
+#include "frmCustomizeToolbar.h"
+#include "frmMDI.h"
+#include "frmNotePad.h"
+#include "modFileIO.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <exception>
+
+namespace {
+
+const QString toolbarSection = QStringLiteral("Toolbar");
+const QString toolbarValue = QStringLiteral("Toolbar1");
+
+// Procedures of the active document window, by button key.
+const QHash<QString, const char*>& documentProcedures() {
+    static const QHash<QString, const char*> table = {
+        {"Save", "SaveFile"},
+        {"Print", "printText"},
+        {"Cut", "EditCut"},
+        {"Copy", "EditCopy"},
+        {"Paste", "EditPaste"},
+        {"Undo", "Undo"},
+        {"Redo", "Redo"},
+        {"Find", "SearchFind"},
+        {"FindN", "SearchFindNext"},
+        {"FindP", "SearchFindPrev"},
+        {"Replace", "SearchReplace"},
+    };
+    return table;
+}
+
+// The procedures the document window class offers today. Procedures declared as
+// slots or Q_INVOKABLE are found by name as well, so a command joins the
+// toolbar as soon as the document window offers it.
+using Procedure = void (frmNotePad::*)();
+const QHash<QByteArray, Procedure>& knownProcedures() {
+    static const QHash<QByteArray, Procedure> table = {
+        {"SaveFile", &frmNotePad::SaveFile}, {"EditCut", &frmNotePad::EditCut},
+        {"EditCopy", &frmNotePad::EditCopy}, {"EditPaste", &frmNotePad::EditPaste},
+        {"Undo", &frmNotePad::Undo},         {"Redo", &frmNotePad::Redo},
+    };
+    return table;
+}
+
+bool hasInvokable(const QMetaObject* meta, const char* name) {
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+        if (meta->method(i).name() == name && meta->method(i).parameterCount() == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+MainToolbar::MainToolbar(frmMDI* mdi, QToolBar* bar) : QObject(mdi), main(mdi), toolBar(bar) {
+    toolBar->setIconSize(QSize(20, 20));
+    toolBar->setAccessibleName(QStringLiteral("Toolbar"));
+    createActions();
+    setLayout(ToolbarLayout::defaultLayout());
+    main->installEventFilter(this);
+}
+
+void MainToolbar::createActions() {
+    for (const ToolbarLayout::Button& info : ToolbarLayout::buttons()) {
+        if (info.kind == ToolbarLayout::Kind::Separator)
+            continue;
+        auto* action = new QAction(ToolbarIcons::icon(info.key), info.toolTip, this);
+        action->setObjectName(info.key);
+        action->setToolTip(info.toolTip);
+        const QString key = info.key;
+        connect(action, &QAction::triggered, this, [this, key] { click(key); });
+        actions.insert(key, action);
+    }
+    selWindowList = new QMenu(main);
+    selWindowList->setObjectName(QStringLiteral("SelWindowList"));
+    actions.value(QStringLiteral("SelWindow"))->setMenu(selWindowList);
+    connect(selWindowList, &QMenu::aboutToShow, main, &frmMDI::FillSelWindowMenu);
+    // Commands whose procedures the document windows do not offer yet stay off.
+    for (auto it = documentProcedures().begin(); it != documentProcedures().end(); ++it)
+        if (!documentsOffer(it.value()))
+            actions.value(it.key())->setEnabled(false);
+    for (const char* key : {"PrintPreview", "Properties"})
+        actions.value(QString::fromLatin1(key))->setEnabled(false);
+}
+
+void MainToolbar::setLayout(const QStringList& layout) {
+    current = layout;
+    toolBar->clear();
+    for (const QString& id : layout) {
+        if (id == ToolbarLayout::SeparatorId)
+            toolBar->addSeparator();
+        else if (QAction* action = actions.value(id))
+            toolBar->addAction(action);
+    }
+}
+
+void MainToolbar::saveLayout() {
+    SettingsStore::WriteSetting(SettingsStore::AppTitle, toolbarSection, toolbarValue,
+                                ToolbarLayout::encode(current));
+}
+
+void MainToolbar::restoreLayout() {
+    const auto stored = ToolbarLayout::decode(
+        SettingsStore::ReadSetting(SettingsStore::AppTitle, toolbarSection, toolbarValue));
+    if (stored && *stored != current)
+        setLayout(*stored);
+    moveToTop();
+}
+
+void MainToolbar::moveToTop() {
+    if (main->toolBarArea(toolBar) != Qt::TopToolBarArea)
+        main->addToolBar(Qt::TopToolBarArea, toolBar);
+}
+
+void MainToolbar::customize() {
+    frmCustomizeToolbar dialog(main, current);
+    connect(&dialog, &frmCustomizeToolbar::layoutChanged, this, [this](const QStringList& layout) {
+        setLayout(layout);
+        saveLayout();
+    });
+    dialog.exec();
+}
+
+bool MainToolbar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == main && event->type() == QEvent::WindowActivate)
+        restoreLayout();
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- clicks
+
+bool MainToolbar::documentsOffer(const char* name) {
+    return knownProcedures().contains(name) || hasInvokable(&frmNotePad::staticMetaObject, name);
+}
+
+bool MainToolbar::callByName(QObject* target, const char* name) {
+    if (!target)
+        return false;
+    try {
+        if (hasInvokable(target->metaObject(), name))
+            return QMetaObject::invokeMethod(target, name, Qt::DirectConnection);
+        auto* document = qobject_cast<frmNotePad*>(target);
+        const auto procedure = knownProcedures().constFind(name);
+        if (!document || procedure == knownProcedures().constEnd())
+            return false;
+        (document->*procedure.value())();
+        return true;
+    } catch (const std::exception&) {
+        return true; // the toolbar passes over failures
+    }
+}
+
+void MainToolbar::click(const QString& key) {
+    try {
+        const auto procedure = documentProcedures().constFind(key);
+        if (procedure != documentProcedures().constEnd()) {
+            // The search direction of Find Next / Find Previous is set once
+            // searching is part of the editor.
+            callByName(main->activeDocument(), procedure.value());
+        } else if (key == QLatin1String("New")) {
+            main->NewDocument();
+            if (!main->SBarMain->isHidden())
+                main->UpdateFileStatus();
+        } else if (key == QLatin1String("Open")) {
+            modFileIO::OpenFileCommand();
+        } else if (key == QLatin1String("saveAll")) {
+            for (frmNotePad* document : main->openDocuments())
+                document->SaveFile();
+        } else if (key == QLatin1String("NextWindow")) {
+            main->SelNextWin();
+        } else if (key == QLatin1String("PrevWindow")) {
+            main->SelPrevWin();
+        } else if (key == QLatin1String("Cascade")) {
+            main->windowCommands->cascade();
+        } else if (key == QLatin1String("TileH")) {
+            main->windowCommands->tile(Qt::Vertical);
+        } else if (key == QLatin1String("TileV")) {
+            main->windowCommands->tile(Qt::Horizontal);
+        } else if (key == QLatin1String("SelWindow")) {
+            main->FillSelWindowMenu();
+        }
+    } catch (const std::exception&) {
+        // Every toolbar command passes over its failures.
+    }
+}
+
+// ---------------------------------------------------------------- states
+
+void MainToolbar::setEditButtons(bool cut, bool copy, bool paste, bool undo, bool redo) {
+    actions.value(QStringLiteral("Cut"))->setEnabled(cut);
+    actions.value(QStringLiteral("Copy"))->setEnabled(copy);
+    actions.value(QStringLiteral("Paste"))->setEnabled(paste);
+    actions.value(QStringLiteral("Undo"))->setEnabled(undo);
+    actions.value(QStringLiteral("Redo"))->setEnabled(redo);
+}
+
+void MainToolbar::setWindowButtons(bool enabled) {
+    for (const char* key : {"NextWindow", "PrevWindow", "TileH", "TileV", "Cascade", "SelWindow"})
+        actions.value(QString::fromLatin1(key))->setEnabled(enabled);
+}
