@@ -45,16 +45,6 @@ public:
     // Closes the window through its close request; true when it closed.
     bool closeDocument();
 
-    // Public procedures other windows call by name.
-    void SaveFile();
-    void SetFonts();
-    void EditCut();
-    void EditCopy();
-    void EditPaste();
-    void Undo();
-    void Redo();
-    void UpdateEditState();
-
     void mnuRevertToSaved_Click();
     void mnuSaveAs_Click();
     void mnuSelectAll_Click();
@@ -88,6 +78,18 @@ public:
     QAction* mnuNextWindow = nullptr;
     QAction* mnuPrevWindow = nullptr;
     RecentFileMenu* mnuRecentFile = nullptr;
+
+public slots:
+    // Public procedures other windows call by name (the toolbar through the
+    // meta-object system).
+    void SaveFile();
+    void SetFonts();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void Undo();
+    void Redo();
+    void UpdateEditState();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

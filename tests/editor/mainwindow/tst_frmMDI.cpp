@@ -323,6 +323,35 @@ private slots:
         QCOMPARE(doc->Text1->BackColor(), QColor(Qt::red));
     }
 
+    void savedDocumentClosesWithoutAQuestion() {
+        ScriptedPrompt prompt;
+        start();
+        type(document(1), "keep");
+        prompt.queue(home.filePath("kept.txt"));
+        document(1)->SaveFile();
+        QVERIFY(document(1)->closeDocument());
+        QCOMPARE(prompt.messages().size(), 0);
+    }
+
+    void tinyWindowGetsAHundredPixelTextBox() {
+        start();
+        frmNotePad* doc = document(1);
+        doc->frame()->resize(40, 40);
+        QCOMPARE(doc->Text1->size(), QSize(100, 100));
+        doc->frame()->resize(400, 300);
+        QCOMPARE(doc->Text1->height(), doc->height());
+        QCOMPARE(doc->Text1->x(), 2);
+    }
+
+    void minimisedWindowKeepsTheStoredPlacement() {
+        start();
+        mdi->showMinimized();
+        QVERIFY(mdi->close());
+        QCOMPARE(ended, 1);
+        QCOMPARE(SettingsStore::ReadSetting("Vantu Quillo", "Settings", "MainLeft"), QString());
+        QCOMPARE(SettingsStore::ReadSetting("Vantu Quillo", "Print", "gTopMargin"), QString("25"));
+    }
+
     void errorBoxText() {
         ScriptedPrompt prompt;
         start();
