@@ -31,6 +31,13 @@ RichTextBox* textBoxOfWidget(QObject* watched) {
     return nullptr;
 }
 
+// A panel at least as wide as a typical text of its kind.
+void fitText(QLabel* label, const QString& sample) {
+    const QMargins margins = label->contentsMargins();
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sample) + margins.left() +
+                           margins.right() + 2 * label->frameWidth());
+}
+
 } // namespace
 
 MainStatusBar::MainStatusBar(QStatusBar* bar, std::function<RichTextBox*()> activeBox)
@@ -43,13 +50,10 @@ MainStatusBar::MainStatusBar(QStatusBar* bar, std::function<RichTextBox*()> acti
     addPanel(QStringLiteral("File size"), QStringLiteral("File Size: "), 0);
     addPanel(QStringLiteral("Overwrite mode"), QStringLiteral("INS"), 0);
     addPanel(QStringLiteral("Caps Lock"), QStringLiteral("CAPS"), 0);
-    panel(2)->setMinimumWidth(panel(2)->fontMetrics().horizontalAdvance(
-        QStringLiteral("Pos: 0000000:000  Ln 00000/00000  Col 0000 ")));
+    fitText(panel(2), QStringLiteral("Pos: 00000  Ln 000/000  Col 000 "));
     panel(3)->setMinimumWidth(20);
-    panel(4)->setMinimumWidth(
-        panel(4)->fontMetrics().horizontalAdvance(QStringLiteral("Mod: 00/00/0000 00:00:00 ")));
-    panel(5)->setMinimumWidth(
-        panel(5)->fontMetrics().horizontalAdvance(QStringLiteral("File Size: 00000000 Bytes")));
+    fitText(panel(4), QStringLiteral("Mod: 00.00.0000 00:00:00 "));
+    fitText(panel(5), QStringLiteral("File Size: 00000 Bytes"));
     for (int n : {6, 7})
         panel(n)->setAlignment(Qt::AlignCenter);
     panel(6)->setToolTip(QStringLiteral("Overwrite mode (Insert key)"));
