@@ -615,7 +615,8 @@ void frmNotePad::mnuRevertToSaved_Click() {
                                              platform::MsgIcon::Warning, main->windowTitle());
     if (answer == platform::MsgAnswer::Yes) {
         QString error;
-        if (Text1->LoadFile(caption(), RichTextBox::rtfRTF, &error))
+        if (modFileIO::isReadableFile(caption()) &&
+            Text1->LoadFile(caption(), RichTextBox::rtfRTF, &error))
             mnuRevertToSaved->setEnabled(false);
         else
             platform::messageBox(main, QStringLiteral("Can't open file: ") + caption(),
@@ -645,7 +646,7 @@ void frmNotePad::dropFileOnText(const QString& path) {
     if (QFileInfo(path).isDir())
         return;
     QString error;
-    if (!Text1->LoadFile(path, RichTextBox::rtfRTF, &error)) {
+    if (!modFileIO::isReadableFile(path) || !Text1->LoadFile(path, RichTextBox::rtfRTF, &error)) {
         platform::messageBox(main, QStringLiteral("Can't open file: ") + path,
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning,
                              SettingsStore::AppTitle);

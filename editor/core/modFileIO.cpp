@@ -44,10 +44,14 @@ void focusActiveText() {
         active->Text1->setFocus();
 }
 
-bool readable(const QString& path) {
+} // namespace
+
+bool isReadableFile(const QString& path) {
     QFile file(path);
-    return !QFileInfo(path).isDir() && file.open(QIODevice::ReadOnly);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
 }
+
+namespace {
 
 void cantOpen(const QString& path, const QString& reason = QString()) {
     QString text = QStringLiteral("Can't open file: ") + path;
@@ -93,6 +97,26 @@ void askToReload(frmNotePad* open, const QString& path, OpenCaller caller) {
         mdi().recentFiles().AddRecentFile(path);
     if (caller == OpenCaller::MainDrop)
         updateStatusIfShown();
+}
+
+// Takes the lowest free slot for `path` and loads the file into its window. A
+// window whose file cannot be read closes again: without the file's text it
+// would overwrite the file on Save.
+bool loadIntoNewWindow(const QString& path, QString& error) {
+    BusyPointer busy;
+    DocumentTable& table = mdi().documents();
+    const qint16 n = table.TakeSlot();
+    table.LastSlot = n;
+    frmNotePad* document = mdi().loadDocumentWindow(n);
+    document->setCaption(path);
+    const bool loaded = document->Text1->LoadFile(path, RichTextBox::rtfRTF, &error);
+    document->Text1->setTag(QStringLiteral("docUnChanged"));
+    if (!loaded) {
+        document->closeDocument();
+        return false;
+    }
+    mdi().showDocument(document);
+    return true;
 }
 
 // Writes beside the target and replaces it only when every byte is written, so a
@@ -162,26 +186,15 @@ bool openWithRules(const QString& path, OpenCaller caller, frmNotePad* menuWindo
 }
 
 bool OpenDocumentFile(const QString& path) {
-    if (!readable(path)) {
+    if (!isReadableFile(path)) {
         cantOpen(path);
         return false;
     }
-    BusyPointer busy;
-    DocumentTable& table = mdi().documents();
-    const qint16 n = table.TakeSlot();
-    table.LastSlot = n;
-    frmNotePad* document = mdi().loadDocumentWindow(n);
-    document->setCaption(path);
     QString error;
-    if (!document->Text1->LoadFile(path, RichTextBox::rtfRTF, &error)) {
-        // A window without its file's text would overwrite the file on Save.
-        document->Text1->setTag(QStringLiteral("docUnChanged"));
-        document->closeDocument();
+    if (!loadIntoNewWindow(path, error)) {
         cantOpen(path, error);
         return false;
     }
-    document->Text1->setTag(QStringLiteral("docUnChanged"));
-    mdi().showDocument(document);
     return true;
 }
 
@@ -218,7 +231,7 @@ void InsertFileCommand() {
     if (path.isEmpty())
         return;
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (!isReadableFile(path) || !file.open(QIODevice::ReadOnly)) {
         platform::messageBox(&mdi(), QStringLiteral("Error opening ") + path,
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning,
                              QStringLiteral("Error!"));

@@ -29,6 +29,9 @@ QString SaveFileDialog(const QString& name);
 bool WriteDocumentFile(frmNotePad* document, const QString& path);
 void InsertFileCommand();
 
+// True for a regular file that can be opened for reading. Devices and pipes are
+// not documents: reading them may never end.
+bool isReadableFile(const QString& path);
 // The private scratch folder of this run.
 QString TempFolder();
 // The text after the last "/" of a path, or the whole text without one.

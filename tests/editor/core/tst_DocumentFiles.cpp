@@ -169,12 +169,13 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("missing") << "missing.txt";
         QTest::newRow("folder") << ".";
+        QTest::newRow("device") << "/dev/zero";
     }
 
     void unreadablePathsAreReported() {
         QFETCH(QString, path);
         ScriptedPrompt prompt;
-        const QString full = QDir(home.path()).filePath(path);
+        const QString full = QDir::isAbsolutePath(path) ? path : QDir(home.path()).filePath(path);
         QVERIFY(!modFileIO::OpenDocumentFile(full));
         QCOMPARE(prompt.messages(), QStringList{"Can't open file: " + full});
         QCOMPARE(prompt.last().icon, platform::MsgIcon::None);
