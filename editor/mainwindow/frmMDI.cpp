@@ -170,6 +170,9 @@ void frmMDI::Form_Load(frmSplash* splash, const QString& commandLine) {
         openCommandLine(commandLine);
     } catch (const std::exception& error) {
         ShowErrorBox(-1, QString::fromLocal8Bit(error.what()), QStringLiteral("frmMDI.Form_Load"));
+        // The splash must not stay on top of a window that is in use.
+        if (splash)
+            splash->trUnloadSplash->start();
     }
 }
 
