@@ -1,3 +1,4 @@
+#include "RecentFileMenu.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
@@ -5,6 +6,9 @@
 #include "frmMDI.h"
 #include "frmNotePad.h"
 #include "modFileIO.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QMimeData>
 #include <QTabBar>
@@ -308,6 +312,33 @@ private slots:
         doc->dropFileOnText(home.filePath("gone.txt"));
         QCOMPARE(prompt.messages(), QStringList{"Can't open file: " + home.filePath("gone.txt")});
         QCOMPARE(doc->Text1->Text(), QString("dropped"));
+    }
+
+    void documentRecentItemOpensWithTheRules() {
+        ScriptedPrompt prompt;
+        const QString held = file("held.txt", "held"), other = file("other.txt", "other");
+        QVERIFY(modFileIO::OpenDocumentFile(held));
+        frmNotePad* menuWindow = mdi->findOpenDocument(held);
+        menuWindow->mnuRevertToSaved->setEnabled(true);
+        mdi->recentFiles().AddRecentFile(other);
+        menuWindow->mnuRecentFile->item(1)->trigger();
+        QCOMPARE(captions(), QStringList({"Untitled: 1", held, other}));
+        QVERIFY(!menuWindow->mnuRevertToSaved->isEnabled());
+        menuWindow->mnuRecentFile->item(1)->trigger(); // open now: the notice
+        QCOMPARE(prompt.messages(), QStringList{"Document already open and in the same state."});
+    }
+
+    void closeAllAsksEachWindow() {
+        ScriptedPrompt prompt;
+        mdi->NewDocument();
+        mdi->NewDocument();
+        document(1)->Text1->setText("one");
+        document(3)->Text1->setText("three");
+        prompt.queue(MsgAnswer::No);
+        prompt.queue(MsgAnswer::Cancel);
+        document(2)->mnuFile->findChild<QAction*>("mnuCloseAll")->trigger();
+        QCOMPARE(captions(), QStringList{"Untitled: 3"});
+        QCOMPARE(prompt.messages().size(), 2);
     }
 
     void fileNamePart_data() {
