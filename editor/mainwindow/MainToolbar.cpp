@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -125,12 +126,17 @@ void MainToolbar::moveToTop() {
 }
 
 void MainToolbar::customize() {
-    frmCustomizeToolbar dialog(main, current);
-    connect(&dialog, &frmCustomizeToolbar::layoutChanged, this, [this](const QStringList& layout) {
+    std::unique_ptr<frmCustomizeToolbar> dialog(createCustomizeDialog());
+    dialog->exec();
+}
+
+frmCustomizeToolbar* MainToolbar::createCustomizeDialog() {
+    auto* dialog = new frmCustomizeToolbar(main, current);
+    connect(dialog, &frmCustomizeToolbar::layoutChanged, this, [this](const QStringList& layout) {
         setLayout(layout);
         saveLayout();
     });
-    dialog.exec();
+    return dialog;
 }
 
 bool MainToolbar::eventFilter(QObject* watched, QEvent* event) {

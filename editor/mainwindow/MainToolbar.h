@@ -7,6 +7,7 @@
 class QAction;
 class QMenu;
 class QToolBar;
+class frmCustomizeToolbar;
 class frmMDI;
 
 // The main window's toolbar `tbToolBar`: one action per button of
@@ -35,6 +36,8 @@ public:
     void restoreLayout();
     // The customise dialog, modal; every change is placed and saved at once.
     void customize();
+    // The dialog customize() shows, owned by the caller.
+    frmCustomizeToolbar* createCustomizeDialog();
     // Puts the toolbar back at the top edge of the frame.
     void moveToTop();
 
