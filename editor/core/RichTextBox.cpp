@@ -36,6 +36,44 @@ QString toLogical(QString text) {
     return text;
 }
 
+bool isBreak(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u'\r' || u == u'\n' || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
+}
+
+// Plain text as the document holds it once inserted, with CR LF breaks:
+// Qt makes a paragraph of CR LF, a lone CR or LF, and the paragraph and
+// frame separators. Text whose breaks are all CR LF is returned unchanged
+// (shared, not copied).
+QString withCrLf(const QString& text) {
+    const qsizetype n = text.size();
+    bool clean = true;
+    for (qsizetype i = 0; i < n && clean; ++i) {
+        const QChar c = text.at(i);
+        if (!isBreak(c))
+            continue;
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        else
+            clean = false;
+    }
+    if (clean)
+        return text;
+    QString out;
+    out.reserve(n + n / 16);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (!isBreak(c)) {
+            out.append(c);
+            continue;
+        }
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        out.append(LineBreak);
+    }
+    return out;
+}
+
 int shiftState(Qt::KeyboardModifiers modifiers) {
     int shift = 0;
     if (modifiers & Qt::ShiftModifier)
@@ -87,7 +125,8 @@ public:
     TextSnapshot text; // the logical text, kept in step with every edit
     int ownEdit = 0;   // > 0 while this class changes the document itself
     bool changePending = false;
-    bool bulkEdit = false; // the whole text is read again when the edit ends
+    bool bulkEdit = false; // the whole text is taken again when the edit ends
+    QString bulkText;      // what a bulk edit put in, with CR LF (empty: read it back)
     bool rich = false;     // the text carries its own fonts (RTF)
     int rightMargin = NoWrapMargin;
     int lastSelStart = -1, lastSelLength = -1;
@@ -213,7 +252,13 @@ public:
     ~OwnEdit() {
         if (m_bulk) {
             m_d->bulkEdit = false;
-            m_d->readWholeText();
+            // Plain text put in whole is taken as it is; the length check
+            // guards against a break Qt counted differently.
+            if (!m_d->bulkText.isNull() && m_d->bulkText.size() == m_d->logicalLength())
+                m_d->text = TextSnapshot(m_d->bulkText);
+            else
+                m_d->readWholeText();
+            m_d->bulkText = QString();
         }
         if (--m_d->ownEdit > 0)
             return;
@@ -265,6 +310,7 @@ QString RichTextBox::Text() const {
 void RichTextBox::setText(const QString& text) {
     Private::OwnEdit edit(d.get(), true);
     m_edit->setPlainText(text);
+    d->bulkText = withCrLf(text);
     d->rich = false;
     edit.forceChange();
 }
@@ -462,6 +508,7 @@ bool RichTextBox::LoadFile(const QString& path, int type, QString* error) {
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
         m_edit->setPlainText(text);
+        d->bulkText = withCrLf(text);
         d->rich = false;
     }
     edit.forceChange();

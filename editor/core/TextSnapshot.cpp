@@ -4,22 +4,28 @@
 #include <cstdint>
 #include <vector>
 
-// A treap of chunks ordered by position. Nodes are never changed after they
-// are made; an edit copies only the path from the root to what it touches.
+// A treap of pieces ordered by position. A piece is a stretch of a shared
+// string (the loaded text or an inserted one), so making a snapshot of a big
+// text copies nothing, and cutting a piece only makes two smaller views.
+// Nodes are never changed after they are made; an edit copies only the path
+// from the root to what it touches.
 struct TextSnapshot::Node {
     std::shared_ptr<const Node> left;
     std::shared_ptr<const Node> right;
-    QString chunk;
-    int size = 0; // characters in this subtree
+    QString base;   // shared storage of the piece
+    int offset = 0; // where the piece starts in `base`
+    int length = 0; // characters of the piece
+    int size = 0;   // characters in this subtree
     std::uint32_t priority = 0;
+
+    QStringView piece() const { return QStringView(base).mid(offset, length); }
 };
 
 namespace {
 
 using NodePtr = std::shared_ptr<const TextSnapshot::Node>;
 
-constexpr int ChunkTarget = 256; // chunk length when text is cut up
-constexpr int ChunkMax = 512;    // an edited chunk longer than this is cut again
+constexpr int ChunkMax = 512; // pieces up to this length are edited by copying
 
 int sizeOf(const NodePtr& node) {
     return node ? node->size : 0;
@@ -33,14 +39,32 @@ std::uint32_t nextPriority() {
     return state;
 }
 
-NodePtr makeNode(NodePtr left, QString chunk, NodePtr right, std::uint32_t priority) {
+struct Piece {
+    QString base;
+    int offset = 0;
+    int length = 0;
+};
+
+Piece pieceOf(const NodePtr& node) {
+    return {node->base, node->offset, node->length};
+}
+
+NodePtr makeNode(NodePtr left, Piece piece, NodePtr right, std::uint32_t priority) {
     auto node = std::make_shared<TextSnapshot::Node>();
-    node->size = sizeOf(left) + int(chunk.size()) + sizeOf(right);
+    node->size = sizeOf(left) + piece.length + sizeOf(right);
     node->left = std::move(left);
     node->right = std::move(right);
-    node->chunk = std::move(chunk);
+    node->base = std::move(piece.base);
+    node->offset = piece.offset;
+    node->length = piece.length;
     node->priority = priority;
     return node;
+}
+
+NodePtr build(const QString& text) {
+    if (text.isEmpty())
+        return nullptr;
+    return makeNode(nullptr, {text, 0, int(text.size())}, nullptr, nextPriority());
 }
 
 NodePtr merge(const NodePtr& a, const NodePtr& b) {
@@ -49,8 +73,8 @@ NodePtr merge(const NodePtr& a, const NodePtr& b) {
     if (!b)
         return a;
     if (a->priority > b->priority)
-        return makeNode(a->left, a->chunk, merge(a->right, b), a->priority);
-    return makeNode(merge(a, b->left), b->chunk, b->right, b->priority);
+        return makeNode(a->left, pieceOf(a), merge(a->right, b), a->priority);
+    return makeNode(merge(a, b->left), pieceOf(b), b->right, b->priority);
 }
 
 // Splits into the first k characters and the rest.
@@ -58,65 +82,19 @@ std::pair<NodePtr, NodePtr> split(const NodePtr& node, int k) {
     if (!node)
         return {};
     const int leftSize = sizeOf(node->left);
-    const int chunkLen = int(node->chunk.size());
+    const int chunkLen = node->length;
     if (k <= leftSize) {
         auto [a, b] = split(node->left, k);
-        return {a, makeNode(b, node->chunk, node->right, node->priority)};
+        return {a, makeNode(b, pieceOf(node), node->right, node->priority)};
     }
     if (k >= leftSize + chunkLen) {
         auto [a, b] = split(node->right, k - leftSize - chunkLen);
-        return {makeNode(node->left, node->chunk, a, node->priority), b};
+        return {makeNode(node->left, pieceOf(node), a, node->priority), b};
     }
     const int cut = k - leftSize;
-    return {makeNode(node->left, node->chunk.left(cut), nullptr, node->priority),
-            makeNode(nullptr, node->chunk.mid(cut), node->right, node->priority)};
-}
-
-// A treap of `text` cut into chunks (Cartesian tree built with a stack).
-NodePtr build(const QString& text) {
-    if (text.isEmpty())
-        return nullptr;
-    struct Item {
-        QString chunk;
-        std::uint32_t priority;
-        NodePtr left, right;
-    };
-    std::vector<Item> items;
-    for (qsizetype pos = 0; pos < text.size(); pos += ChunkTarget)
-        items.push_back({text.mid(pos, ChunkTarget), nextPriority(), nullptr, nullptr});
-    // Indices of the right spine; children linked by index, then made bottom-up.
-    const int n = int(items.size());
-    std::vector<int> leftChild(n, -1), rightChild(n, -1), stack;
-    for (int i = 0; i < n; ++i) {
-        int last = -1;
-        while (!stack.empty() && items[stack.back()].priority < items[i].priority) {
-            last = stack.back();
-            stack.pop_back();
-        }
-        leftChild[i] = last;
-        if (!stack.empty())
-            rightChild[stack.back()] = i;
-        stack.push_back(i);
-    }
-    // Post-order construction without recursion.
-    std::vector<NodePtr> made(n);
-    std::vector<std::pair<int, bool>> work{{stack.front(), false}};
-    while (!work.empty()) {
-        auto [i, childrenDone] = work.back();
-        work.pop_back();
-        if (childrenDone) {
-            made[i] =
-                makeNode(leftChild[i] >= 0 ? made[leftChild[i]] : nullptr, items[i].chunk,
-                         rightChild[i] >= 0 ? made[rightChild[i]] : nullptr, items[i].priority);
-            continue;
-        }
-        work.push_back({i, true});
-        if (leftChild[i] >= 0)
-            work.push_back({leftChild[i], false});
-        if (rightChild[i] >= 0)
-            work.push_back({rightChild[i], false});
-    }
-    return made[stack.front()];
+    return {makeNode(node->left, {node->base, node->offset, cut}, nullptr, node->priority),
+            makeNode(nullptr, {node->base, node->offset + cut, chunkLen - cut}, node->right,
+                     node->priority)};
 }
 
 // Edits inside one chunk copy only the path to it. Returns null when the
@@ -125,42 +103,42 @@ NodePtr replaceInChunk(const NodePtr& node, int pos, int removeLen, const QStrin
     if (!node)
         return nullptr;
     const int leftSize = sizeOf(node->left);
-    const int chunkLen = int(node->chunk.size());
+    const int chunkLen = node->length;
     if (pos < leftSize) {
         if (pos + removeLen > leftSize)
             return nullptr;
         NodePtr left = replaceInChunk(node->left, pos, removeLen, insert);
-        return left ? makeNode(left, node->chunk, node->right, node->priority) : nullptr;
+        return left ? makeNode(left, pieceOf(node), node->right, node->priority) : nullptr;
     }
     if (pos > leftSize + chunkLen) {
         NodePtr right = replaceInChunk(node->right, pos - leftSize - chunkLen, removeLen, insert);
-        return right ? makeNode(node->left, node->chunk, right, node->priority) : nullptr;
+        return right ? makeNode(node->left, pieceOf(node), right, node->priority) : nullptr;
     }
     const int at = pos - leftSize;
-    if (at + removeLen > chunkLen)
+    if (at + removeLen > chunkLen || chunkLen > ChunkMax)
         return nullptr;
     const int newLen = chunkLen - removeLen + int(insert.size());
     if (newLen <= 0 || newLen > ChunkMax)
         return nullptr;
     QString chunk;
     chunk.reserve(newLen);
-    chunk.append(QStringView(node->chunk).left(at));
+    chunk.append(node->piece().left(at));
     chunk.append(insert);
-    chunk.append(QStringView(node->chunk).mid(at + removeLen));
-    return makeNode(node->left, std::move(chunk), node->right, node->priority);
+    chunk.append(node->piece().mid(at + removeLen));
+    return makeNode(node->left, {chunk, 0, newLen}, node->right, node->priority);
 }
 
 void collect(const NodePtr& node, int pos, int len, QString& out) {
     if (!node || len <= 0)
         return;
     const int leftSize = sizeOf(node->left);
-    const int chunkLen = int(node->chunk.size());
+    const int chunkLen = node->length;
     if (pos < leftSize)
         collect(node->left, pos, std::min(len, leftSize - pos), out);
     const int from = std::max(pos - leftSize, 0);
     const int to = std::min(pos + len - leftSize, chunkLen);
     if (from < to)
-        out.append(QStringView(node->chunk).mid(from, to - from));
+        out.append(node->piece().mid(from, to - from));
     const int rightStart = leftSize + chunkLen;
     if (pos + len > rightStart) {
         const int rpos = std::max(pos - rightStart, 0);
@@ -203,9 +181,9 @@ QChar TextSnapshot::at(int pos) const {
             continue;
         }
         pos -= leftSize;
-        if (pos < node->chunk.size())
-            return node->chunk.at(pos);
-        pos -= int(node->chunk.size());
+        if (pos < node->length)
+            return node->piece().at(pos);
+        pos -= node->length;
         node = node->right.get();
     }
     return {};

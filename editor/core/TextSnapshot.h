@@ -6,11 +6,12 @@
 
 // An immutable text that is cheap to copy and cheap to derive from another.
 //
-// The text lives in a persistent balanced tree of short chunks: `replaced()`
-// gives a new snapshot that shares every untouched chunk with this one, so a
-// history of snapshots costs the edits made plus O(log n) per step, not one
-// copy of the whole text per step. Positions and lengths count UTF-16 units
-// exactly like QString.
+// The text lives in a persistent balanced tree of pieces of shared strings:
+// making a snapshot of a QString copies nothing, and `replaced()` gives a new
+// snapshot that shares every untouched piece with this one, so a history of
+// snapshots costs the edits made plus O(log n) per step, not one copy of the
+// whole text per step. Positions and lengths count UTF-16 units exactly like
+// QString.
 class TextSnapshot {
 public:
     TextSnapshot();
