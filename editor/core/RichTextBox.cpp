@@ -112,6 +112,41 @@ bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+// The plain text layout with paragraph alignment: Qt's plain text layout
+// places every line at the left edge, so right-aligned and centred
+// paragraphs (from RTF, or SelAlignment) get their lines moved whenever a
+// block's rectangle is asked for, which drawing and hit testing both do.
+class AlignedTextLayout : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+    void setAlignWidth(qreal width) { m_alignWidth = width; }
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override {
+        const QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
+        const Qt::Alignment alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        if (alignment & (Qt::AlignRight | Qt::AlignHCenter))
+            alignLines(block.layout(), alignment);
+        return rect;
+    }
+
+private:
+    void alignLines(QTextLayout* layout, Qt::Alignment alignment) const {
+        // Lines start at the document margin; the width is inside both margins.
+        const qreal margin = document()->documentMargin();
+        const qreal width = m_alignWidth;
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            QTextLine line = layout->lineAt(i);
+            const qreal room = std::max<qreal>(width - line.naturalTextWidth(), 0);
+            const qreal x = margin + (alignment & Qt::AlignRight ? room : room / 2);
+            if (line.position().x() != x)
+                line.setPosition(QPointF(x, line.position().y()));
+        }
+    }
+
+    qreal m_alignWidth = 0;
+};
+
 } // namespace
 
 class RichTextBox::Private {
@@ -122,6 +157,7 @@ public:
 
     RichTextBox* q;
     QTextDocument* doc = nullptr;
+    AlignedTextLayout* layout = nullptr;
     TextSnapshot text; // the logical text, kept in step with every edit
     int ownEdit = 0;   // > 0 while this class changes the document itself
     bool changePending = false;
@@ -284,7 +320,12 @@ RichTextBox::RichTextBox(QWidget* parent) : QWidget(parent), d(std::make_unique<
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
     setFocusProxy(m_edit);
-    d->doc = m_edit->document();
+    // A document of our own, so that its layout can align paragraphs.
+    d->doc = new QTextDocument(this);
+    d->layout = new AlignedTextLayout(d->doc);
+    d->doc->setDocumentLayout(d->layout);
+    d->doc->setDefaultFont(m_edit->font());
+    m_edit->setDocument(d->doc);
     connect(d->doc, &QTextDocument::contentsChange, this,
             [this](int pos, int removed, int added) { d->onContentsChange(pos, removed, added); });
     connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, [this] { d->checkSelChange(); });
@@ -700,6 +741,10 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
             return true;
         break;
     }
+    case QEvent::Resize:
+        if (watched == m_edit->viewport())
+            d->layout->setAlignWidth(m_edit->viewport()->width() - 2 * d->doc->documentMargin());
+        break;
     case QEvent::FocusIn:
         if (watched == m_edit)
             emit GotFocus();

@@ -44,6 +44,7 @@ private slots:
     void undoWithRealBox();
     void wrappedLinesCountRows();
     void selRtfKeepsColour();
+    void rightAlignedParagraph();
     void dropReportsFiles();
     void mouseButtons();
 
@@ -228,6 +229,9 @@ void tst_RichTextBox::loadFile_data() {
     QTest::newRow("rtf as rich text") << QByteArray("{\\rtf1 x\\par y}") << 0 << "x\r\ny";
     QTest::newRow("rtf as plain text") << QByteArray("{\\rtf1 x}") << 1 << "{\\rtf1 x}";
     QTest::newRow("empty file") << QByteArray() << 0 << "";
+    QTest::newRow("binary bytes") << QByteArray("a\0b\x01\xff\r\n", 7) << 0
+                                  << QStringLiteral("a") + QChar(0) +
+                                         QStringLiteral("b\u0001\u00ff\r\n");
     QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfhi") << 0 << "hi";
 }
 
@@ -341,6 +345,25 @@ void tst_RichTextBox::selRtfKeepsColour() {
     QCOMPARE(target.SelColor(), QColor(200, 0, 0));
     target.setSelStart(3);
     QVERIFY(target.SelColor() != QColor(200, 0, 0));
+}
+
+void tst_RichTextBox::rightAlignedParagraph() {
+    RichTextBox box;
+    box.resize(300, 100);
+    box.setText("left\r\nright");
+    box.setSelStart(8);
+    box.setSelAlignment(1);
+    QCOMPARE(box.SelAlignment(), 1);
+    box.setSelStart(1);
+    QCOMPARE(box.SelAlignment(), 0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTest::qWait(20);
+    const QTextBlock right = box.document()->findBlockByNumber(1);
+    QVERIFY(right.layout()->lineCount() == 1);
+    QVERIFY(right.layout()->lineAt(0).position().x() > 150);
+    QCOMPARE(box.document()->firstBlock().layout()->lineAt(0).position().x(),
+             box.document()->documentMargin());
 }
 
 void tst_RichTextBox::dropReportsFiles() {
