@@ -31,6 +31,9 @@ DocumentTabBar::DocumentTabBar(frmMDI* mdi, QToolBar* bar, QTabBar* tabBarWidget
     createMenu();
     // The strip takes the width of the frame (resizeME sets its limit).
     tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The tab bar's own menu shows on the right button, not the frame's.
+    tabs->setContextMenuPolicy(Qt::PreventContextMenu);
+    tabBar->setContextMenuPolicy(Qt::PreventContextMenu);
     tabs->installEventFilter(this);
     // Pressing any button on a tab selects it and activates its document.
     connect(tabs, &QTabBar::tabBarClicked, this, [this](int index) {

@@ -52,6 +52,9 @@ MainStatusBar::MainStatusBar(QStatusBar* bar, std::function<RichTextBox*()> acti
     addPanel(QStringLiteral("Caps Lock"), QStringLiteral("CAPS"), 0);
     fitText(panel(2), QStringLiteral("Pos: 00000  Ln 000/000  Col 000 "));
     panel(3)->setMinimumWidth(20);
+    // The free-text panels stay flat while they are empty.
+    for (int n : {1, 3})
+        panel(n)->setFrameShape(QFrame::NoFrame);
     fitText(panel(4), QStringLiteral("Mod: 00.00.0000 00:00:00 "));
     fitText(panel(5), QStringLiteral("File Size: 00000 Bytes"));
     for (int n : {6, 7})
@@ -69,7 +72,11 @@ QLabel* MainStatusBar::addPanel(const QString& name, const QString& text, int st
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
     label->setContentsMargins(4, 0, 4, 0);
-    statusBar->addPermanentWidget(label, stretch);
+    // The first panel takes the free width at the left, the others keep theirs.
+    if (panels.isEmpty())
+        statusBar->addWidget(label, stretch);
+    else
+        statusBar->addPermanentWidget(label, stretch);
     panels << label;
     return label;
 }

@@ -68,6 +68,8 @@ bool hasInvokable(const QMetaObject* meta, const char* name) {
 MainToolbar::MainToolbar(frmMDI* mdi, QToolBar* bar) : QObject(mdi), main(mdi), toolBar(bar) {
     toolBar->setIconSize(QSize(20, 20));
     toolBar->setAccessibleName(QStringLiteral("Toolbar"));
+    // The bars are shown and hidden from the View menu only.
+    toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     createActions();
     setLayout(ToolbarLayout::defaultLayout());
     main->installEventFilter(this);

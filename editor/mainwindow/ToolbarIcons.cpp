@@ -250,6 +250,14 @@ const QHash<QString, Drawing>& drawings() {
                  d.p.drawLine(QPointF(6, y), QPointF(12, y));
              }
          }},
+        // The customise dialog's entry for a separator: a groove.
+        {"-",
+         [](Pen& d) {
+             d.p.setPen(QPen(grey.darker(120), 1.0));
+             d.p.drawLine(QPointF(7.5, 2), QPointF(7.5, 14));
+             d.p.setPen(QPen(paper, 1.0));
+             d.p.drawLine(QPointF(8.5, 2), QPointF(8.5, 14));
+         }},
         {"Properties",
          [](Pen& d) {
              d.page(QRectF(2, 1.5, 10, 13));

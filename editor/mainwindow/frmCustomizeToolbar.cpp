@@ -16,6 +16,7 @@ void addItem(QListWidget* list, const QString& id) {
     item->setData(Qt::UserRole, id);
     if (id == ToolbarLayout::SeparatorId) {
         item->setText(QStringLiteral("Separator"));
+        item->setIcon(ToolbarIcons::icon(id));
         return;
     }
     const ToolbarLayout::Button* button = ToolbarLayout::find(id);

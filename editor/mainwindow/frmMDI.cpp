@@ -332,6 +332,8 @@ void frmMDI::ChildStatusChanged() {
     if (!table.AnyDocumentOpen()) {
         showMenusOf(nullptr);
         toolbar->setEditButtons(false, false, false, false, false);
+    } else if (frmNotePad* active = activeDocument()) {
+        active->UpdateEditState(); // the edit buttons follow the active document
     }
     windowCommands->ChildStatusChanged();
 }

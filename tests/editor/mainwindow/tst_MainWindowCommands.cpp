@@ -262,6 +262,10 @@ private slots:
         button("New")->trigger();
         QCOMPARE(activeSlot(), 2);
         QCOMPARE(panel(5), QString("File Size: 0 Bytes"));
+        // The edit buttons follow the active document.
+        QVERIFY(!button("Undo")->isEnabled());
+        mdi->windowCommands->activate(first);
+        QVERIFY(button("Undo")->isEnabled());
     }
 
     void commandsNotInTheEditorYetStayDisabled() {
