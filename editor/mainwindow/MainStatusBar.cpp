@@ -106,6 +106,10 @@ void MainStatusBar::refreshKeyStates() {
 
 bool MainStatusBar::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (watched == statusBar && type == QEvent::Show) {
+        emit shown();
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
         type != QEvent::ApplicationActivate)
         return false;

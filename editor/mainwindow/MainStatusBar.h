@@ -32,6 +32,10 @@ public:
     // Caps Lock as the windowing system reports it: 1 on, 0 off, -1 unknown.
     static int capsLockState();
 
+signals:
+    // The status bar was shown: its panels need the active document's texts.
+    void shown();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -115,6 +115,12 @@ void frmMDI::createBars() {
         return document ? document->Text1 : nullptr;
     });
     windowCommands = new WindowCommands(this);
+    connect(statusPanels, &MainStatusBar::shown, this, [this] {
+        if (frmNotePad* document = activeDocument()) {
+            UpdateFileStatus();
+            DocumentSelChange(document->Text1);
+        }
+    });
 }
 
 void frmMDI::createFileMenu() {

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -187,6 +188,18 @@ private slots:
         box->setSelStart(selStart);
         box->setSelLength(selLength);
         QCOMPARE(panel(2), text);
+    }
+
+    void showingTheStatusBarFillsItsPanels() {
+        SettingsStore::write("Apperance", "ShowStatusBar", "0");
+        start();
+        mdi->show();
+        document(1)->Text1->setSelText("abc");
+        QCOMPARE(panel(2), QString("Line+Col"));
+        document(1)->mnuStatusBar->trigger();
+        QVERIFY(!mdi->SBarMain->isHidden());
+        QCOMPARE(panel(2), QString("Pos: 4  Ln 1/1  Col 4 "));
+        QCOMPARE(panel(5), QString("File Size: 0 Bytes"));
     }
 
     void overwriteModeShowsInInsPanel() {
