@@ -2,7 +2,12 @@
 // side with bare Qt text widgets loading the same text.
 //   editor_bench [--quick]
 #include "RichTextBox.h"
+#include "ScriptedPrompt.h"
+#include "SettingsStore.h"
 #include "UndoHistory.h"
+#include "frmMDI.h"
+#include "frmNotePad.h"
+#include "modFileIO.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -207,9 +212,73 @@ TypingFigures typingAdapter(const QString& path, int keys, bool wrap) {
     return figures;
 }
 
+// The same work through the editor's own windows: opening a file into a
+// document window of the main window, typing with the window's Change and
+// SelChange handling, and its Undo and Redo.
+struct WindowFigures {
+    double open = 0;
+    TypingFigures typing;
+};
+
+WindowFigures throughDocumentWindow(const QString& openPath, const QString& typePath, int keys) {
+    WindowFigures figures;
+    SettingsStore::write("StartUp", "ShowTip", "0");
+    platform::ScriptedPrompt prompt; // any question is answered with its default button
+    frmMDI mdi;
+    mdi.endProgram = [] {};
+    mdi.resize(1000, 800);
+    mdi.Form_Load(nullptr, QString());
+    mdi.show();
+    QApplication::processEvents();
+    figures.open = timeMs([&] {
+        modFileIO::OpenDocumentFile(openPath);
+        QApplication::processEvents();
+    });
+    modFileIO::OpenDocumentFile(typePath);
+    QApplication::processEvents();
+    frmNotePad* document = mdi.activeDocument();
+    if (!document)
+        qFatal("no document window");
+    RichTextBox* box = document->Text1;
+    box->setSelStart(box->TextLen() / 2);
+    QApplication::processEvents();
+    const QString before = box->Text();
+    const long heapBefore = heapKb();
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i)
+        times.push_back(timeMs([&] {
+            sendKey(box->editor(), Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+            QApplication::processEvents();
+        }));
+    figures.typing.memoryKb = heapKb() - heapBefore;
+    figures.typing.keyMedian = median(times);
+    figures.typing.keyP95 = percentile(times, 0.95);
+    std::vector<double> undoTimes, redoTimes;
+    while (document->history.canUndo() && undoTimes.size() < size_t(keys))
+        undoTimes.push_back(timeMs([&] {
+            document->Undo();
+            QApplication::processEvents();
+        }));
+    figures.typing.textRestored = box->Text() == before;
+    while (document->history.canRedo())
+        redoTimes.push_back(timeMs([&] {
+            document->Redo();
+            QApplication::processEvents();
+        }));
+    figures.typing.undoMedian = median(undoTimes);
+    figures.typing.redoMedian = median(redoTimes);
+    // Closing asks nothing: the documents count as unchanged.
+    for (frmNotePad* open : mdi.openDocuments())
+        open->Text1->setTag(QStringLiteral("docUnChanged"));
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     QApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
     QTemporaryDir dir;
@@ -253,6 +322,17 @@ int main(int argc, char** argv) {
         if (!typing.textRestored)
             return 1;
     }
+    const WindowFigures window = throughDocumentWindow(bigPath, mediumPath, keys);
+    std::printf("Through the document window (frmNotePad in frmMDI):\n");
+    std::printf("  open and show the big text %8.0f ms  (%.2f x the bare QPlainTextEdit)\n",
+                window.open, window.open / barePlain);
+    std::printf("  per keystroke median   %8.3f ms  (95th percentile %.3f ms)\n",
+                window.typing.keyMedian, window.typing.keyP95);
+    std::printf("  memory growth          %8.1f MB\n", window.typing.memoryKb / 1024.0);
+    std::printf("  undo per step median   %8.3f ms\n", window.typing.undoMedian);
+    std::printf("  redo per step median   %8.3f ms\n", window.typing.redoMedian);
+    std::printf("  undoing the typing restored the text: %s\n",
+                window.typing.textRestored ? "yes" : "NO");
     const double bareKey = typingBareTextEdit(medium, quick ? 20 : 50);
     std::printf(
         "  bare QTextEdit, per keystroke median (same text, for the widget choice) %.1f ms\n",
