@@ -123,8 +123,11 @@ void MainToolbar::restoreLayout() {
 }
 
 void MainToolbar::moveToTop() {
-    if (main->toolBarArea(toolBar) != Qt::TopToolBarArea)
-        main->addToolBar(Qt::TopToolBarArea, toolBar);
+    if (main->toolBarArea(toolBar) == Qt::TopToolBarArea)
+        return;
+    // Back on its own line above the document tabs.
+    main->insertToolBar(main->tbaDocuments, toolBar);
+    main->insertToolBarBreak(main->tbaDocuments);
 }
 
 void MainToolbar::customize() {

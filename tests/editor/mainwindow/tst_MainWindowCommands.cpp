@@ -312,6 +312,19 @@ private slots:
         QCOMPARE(mdi->toolBarArea(mdi->tbToolBar), Qt::TopToolBarArea);
     }
 
+    void toolbarSwitchBringsTheToolbarBackToTheTop() {
+        start();
+        mdi->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mdi));
+        mdi->addToolBar(Qt::LeftToolBarArea, mdi->tbToolBar);
+        frmNotePad* first = document(1);
+        first->mnuToolbar->trigger(); // hides it
+        first->mnuToolbar->trigger(); // shows it again, at the top
+        QVERIFY(first->mnuToolbar->isChecked());
+        QCOMPARE(mdi->toolBarArea(mdi->tbToolBar), Qt::TopToolBarArea);
+        QTRY_VERIFY(mdi->tbToolBar->geometry().bottom() < mdi->tbaDocuments->geometry().top());
+    }
+
     void unreadableStoredLayoutIsIgnored() {
         SettingsStore::WriteSetting("Vantu Quillo", "Toolbar", "Toolbar1", "1:New,Bogus");
         start();
