@@ -1,0 +1,294 @@
+// The event editor driven through its controls on a real agenda file.
+
+#include "AgendaFixture.h"
+#include "Connection.h"
+#include "RecordSet.h"
+#include "frmCal.h"
+#include "modAgenda.h"
+
+#include "Clock.h"
+#include "ScriptedPrompt.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using Dates = QStringList;
+
+class tst_frmCal : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AgendaFixture> agenda;
+    std::unique_ptr<platform::FixedClock> clock;
+    std::unique_ptr<platform::ScriptedPrompt> prompt;
+    QPointer<frmCal> form;
+
+    // 2026-12-17 is a Thursday.
+    const QDate thursday = QDate(2026, 12, 17);
+
+    QStringList storedDates() {
+        QStringList dates;
+        Connection cn(agenda->path);
+        RecordSet rs;
+        rs.open(cn, QStringLiteral("SELECT datum FROM tblCal ORDER BY datum, id"));
+        for (int i = 0; i < rs.recordCount(); ++i, rs.moveNext())
+            dates << rs.text(0);
+        return dates;
+    }
+
+    int storedCount() {
+        Connection cn(agenda->path);
+        return cn.scalar(QStringLiteral("SELECT count(*) FROM tblCal")).toInt();
+    }
+
+    void enterEvent(const QString& time, const QString& description, int kind = 0,
+                    const QString& count = QStringLiteral("1")) {
+        form->txtCal[1]->setText(time);
+        form->txtCal[2]->setText(description);
+        form->lstRepeatDays->setCurrentRow(kind);
+        form->txtRepeatTimes->setText(count);
+    }
+
+    void click(int command) { QTest::mouseClick(form->cmdEdit[command], Qt::LeftButton); }
+
+private slots:
+    void init() {
+        agenda = std::make_unique<AgendaFixture>();
+        clock = std::make_unique<platform::FixedClock>(QDateTime(thursday, QTime(10, 0)));
+        prompt = std::make_unique<platform::ScriptedPrompt>();
+        AgendaPath = agenda->path;
+        form = new frmCal;
+        form->show();
+    }
+
+    void cleanup() {
+        delete form.data();
+        ReleaseConnection();
+        prompt.reset();
+        clock.reset();
+        agenda.reset();
+    }
+
+    void startsOnAnEmptyToday() {
+        QCOMPARE(form->windowTitle(), QStringLiteral("New/Edit Calendar events"));
+        QCOMPARE(form->Cal->selectedDate(), thursday);
+        QCOMPARE(form->statusText(), QStringLiteral("No records !"));
+        QCOMPARE(form->txtCal[1]->text(), QStringLiteral("HH:MM"));
+        QVERIFY(form->optAlert[1]->isChecked());
+        QVERIFY(!form->cmdEdit[frmCal::Get]->isEnabled());
+        QCOMPARE(form->lstRepeatDays->count(), 12);
+        QCOMPARE(form->lstRepeatDays->currentItem()->text(), QStringLiteral("One Time"));
+        QCOMPARE(form->txtRepeatTimes->text(), QStringLiteral("1"));
+        QVERIFY(form->chkEditmode->isChecked());
+    }
+
+    void addsRepeatedRows_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<Dates>("dates");
+        QTest::newRow("One Time x3") << 0 << "3" << Dates{"2026-12-17", "2026-12-17", "2026-12-17"};
+        QTest::newRow("Mon-Fri x6") << 2 << "6" << Dates{"2026-12-17", "2026-12-18", "2026-12-21",
+                                                         "2026-12-22", "2026-12-23", "2026-12-24"};
+        QTest::newRow("Wednesday x2") << 6 << "2" << Dates{"2026-12-23", "2026-12-30"};
+        QTest::newRow("2.5 rounds to 2") << 1 << "2.5" << Dates{"2026-12-17", "2026-12-18"};
+        QTest::newRow("negative adds none") << 1 << "-2" << Dates{};
+    }
+    void addsRepeatedRows() {
+        QFETCH(int, kind);
+        QFETCH(QString, count);
+        QFETCH(Dates, dates);
+        enterEvent(QStringLiteral("9:15"), QStringLiteral("  Dentist  "), kind, count);
+        click(frmCal::AddNew);
+        QCOMPARE(storedDates(), dates);
+        if (!dates.isEmpty()) {
+            Connection cn(agenda->path);
+            QCOMPARE(cn.scalar(QStringLiteral("SELECT description FROM tblCal")).toString(),
+                     QStringLiteral("Dentist"));
+            QCOMPARE(cn.scalar(QStringLiteral("SELECT tid FROM tblCal")).toString(),
+                     QStringLiteral("09:15:00"));
+        }
+        int today = dates.count(QStringLiteral("2026-12-17"));
+        QCOMPARE(form->lstcal->count(), today);
+        QCOMPARE(form->statusText(), today ? QString::number(today) + QStringLiteral(" Records !")
+                                           : QStringLiteral("No records !"));
+    }
+
+    void countBoxKeepsItsRules_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("150") << "150"
+                             << "99";
+        QTest::newRow("0") << "0"
+                           << "1";
+        QTest::newRow("letter") << "k"
+                                << "1";
+        QTest::newRow("-3") << "-3"
+                            << "-3";
+    }
+    void countBoxKeepsItsRules() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QLineEdit* box = form->txtRepeatTimes;
+        box->setFocus();
+        box->selectAll();
+        box->insert(typed); // typed over the selection, or pasted
+        QCOMPARE(box->text(), shown);
+        if (shown == QLatin1String("99"))
+            QCOMPARE(box->selectedText(), QStringLiteral("99"));
+        else if (shown != typed)
+            QCOMPARE(box->cursorPosition(), 1);
+    }
+
+    void countBoxWhileTyping() {
+        QLineEdit* box = form->txtRepeatTimes;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("150"));
+        QCOMPARE(box->text(), QStringLiteral("99"));
+        QCOMPARE(box->selectedText(), QStringLiteral("99"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QStringLiteral("1")); // emptied: back to 1
+    }
+
+    void refusesBadInput_data() {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("placeholder time") << "HH:MM"
+                                          << "Lunch"
+                                          << "The time is not valid";
+        QTest::newRow("blank description") << "12:00"
+                                           << "    "
+                                           << "The description cannot be empty";
+    }
+    void refusesBadInput() {
+        QFETCH(QString, time);
+        QFETCH(QString, description);
+        QFETCH(QString, status);
+        enterEvent(time, description);
+        click(frmCal::AddNew);
+        QCOMPARE(form->statusText(), status);
+        QCOMPARE(storedCount(), 0);
+        QVERIFY(prompt->records.isEmpty()); // the status panel, never a message box
+    }
+
+    void listsTheDayInTimeOrderAndShowsTheChosenEvent() {
+        enterEvent(QStringLiteral("16:45"), QStringLiteral("Train"));
+        form->optAlert[0]->setChecked(true);
+        form->txtCal[4]->setText(QStringLiteral("/sounds/train.wav"));
+        click(frmCal::AddNew);
+        enterEvent(QStringLiteral("08:05:30"), QStringLiteral("Coffee"));
+        form->txtCalMemo->setPlainText(QStringLiteral("Beans"));
+        click(frmCal::AddNew);
+        QCOMPARE(form->statusText(), QStringLiteral("2 Records !"));
+        QCOMPARE(form->lstcal->item(0)->text(), QStringLiteral("08:05 Coffee"));
+        QCOMPARE(form->lstcal->item(1)->text(), QStringLiteral("16:45 Train"));
+        QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Coffee"));
+        QCOMPARE(form->txtCalMemo->toPlainText(), QStringLiteral("Beans"));
+
+        form->lstcal->setCurrentRow(1);
+        QCOMPARE(form->txtCal[1]->text(), QStringLiteral("16:45"));
+        QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Train"));
+        QVERIFY(form->optAlert[0]->isChecked());
+        QVERIFY(form->cmdEdit[frmCal::Get]->isEnabled());
+        QCOMPARE(form->txtCal[4]->text(), QStringLiteral("/sounds/train.wav"));
+    }
+
+    void updateChangesTheCurrentEventAndCanMoveIt() {
+        enterEvent(QStringLiteral("10:00"), QStringLiteral("A"));
+        click(frmCal::AddNew);
+        enterEvent(QStringLiteral("11:00"), QStringLiteral("B"));
+        click(frmCal::AddNew);
+        form->lstcal->setCurrentRow(1);
+        form->txtCal[2]->setText(QStringLiteral("B changed"));
+        click(frmCal::Update);
+        QCOMPARE(form->lstcal->item(1)->text(), QStringLiteral("11:00 B changed"));
+        QCOMPARE(storedCount(), 2);
+
+        // In edit mode a date clicked in the calendar goes with the next Update.
+        form->lstcal->setCurrentRow(0);
+        form->Cal->setSelectedDate(thursday.addDays(1));
+        QCOMPARE(form->lstcal->count(), 2);
+        click(frmCal::Update);
+        QCOMPARE(storedDates(), (QStringList{"2026-12-17", "2026-12-18"}));
+    }
+
+    void deleteRemovesOnlyTheCurrentEvent() {
+        enterEvent(QStringLiteral("10:00"), QStringLiteral("Same"), 0, QStringLiteral("2"));
+        click(frmCal::AddNew);
+        click(frmCal::Delete);
+        QCOMPARE(storedCount(), 1);
+        QCOMPARE(form->statusText(), QStringLiteral("1 Records !"));
+        click(frmCal::Delete);
+        QCOMPARE(storedCount(), 0);
+        QCOMPARE(form->statusText(), QStringLiteral("No records !"));
+        click(frmCal::Delete); // nothing to delete: nothing happens
+        click(frmCal::Update);
+        QVERIFY(prompt->records.isEmpty());
+    }
+
+    void clearEmptiesTheFields() {
+        enterEvent(QStringLiteral("10:00"), QStringLiteral("Something"));
+        form->txtCalMemo->setPlainText(QStringLiteral("memo"));
+        form->optAlert[0]->setChecked(true);
+        form->txtCal[4]->setText(QStringLiteral("/a.wav"));
+        click(frmCal::Clear);
+        QCOMPARE(form->txtCal[1]->text(), QStringLiteral("HH:MM"));
+        QVERIFY(form->txtCal[2]->text().isEmpty());
+        QVERIFY(form->txtCalMemo->toPlainText().isEmpty());
+        QVERIFY(form->txtCal[4]->text().isEmpty());
+        QVERIFY(form->optAlert[1]->isChecked());
+    }
+
+    void browsingFollowsTheCalendar() {
+        enterEvent(QStringLiteral("10:00"), QStringLiteral("Tomorrow's"), 1, QStringLiteral("2"));
+        click(frmCal::AddNew);
+        QCOMPARE(form->lstcal->count(), 1);
+        form->chkEditmode->setChecked(false);
+        form->Cal->setSelectedDate(thursday.addDays(5));
+        QCOMPARE(form->statusText(), QStringLiteral("No records !"));
+        form->Cal->setSelectedDate(thursday.addDays(1));
+        QCOMPARE(form->lstcal->count(), 1);
+        QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Tomorrow's"));
+    }
+
+    void getChoosesASoundFile() {
+        form->optAlert[0]->setChecked(true);
+        QString longPath = QStringLiteral("/home/someone/Music/alerts/a rather long name.wav");
+        prompt->queue(longPath);
+        click(frmCal::Get);
+        QCOMPARE(prompt->last().kind, platform::ScriptedPrompt::Kind::OpenFile);
+        QCOMPARE(prompt->last().title, QStringLiteral("Choose Soundfile for the alert"));
+        QCOMPARE(prompt->last().text,
+                 QStringLiteral("Sound (*.mp3;*.wav;*.mid)|*.mp3;*.wav;*.mid"));
+        QCOMPARE(form->txtCal[4]->text(), longPath); // not cut to the box's 30 characters
+        form->optAlert[1]->setChecked(true);
+        QVERIFY(!form->cmdEdit[frmCal::Get]->isEnabled());
+        QCOMPARE(form->txtCal[4]->text(), longPath);
+    }
+
+    void addNewWritesAllRowsOrNone() {
+        {
+            Connection cn(agenda->path);
+            cn.execute(QStringLiteral(
+                "CREATE TRIGGER stopThird BEFORE INSERT ON tblCal WHEN NEW.datum = '2026-12-19' "
+                "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+        }
+        enterEvent(QStringLiteral("10:00"), QStringLiteral("Daily"), 1, QStringLiteral("5"));
+        click(frmCal::AddNew);
+        QCOMPARE(storedCount(), 0);
+        QCOMPARE(prompt->records.size(), 1);
+        QVERIFY(prompt->last().text.contains(QStringLiteral("disk is full")));
+        QCOMPARE(form->statusText(), QStringLiteral("No records !"));
+    }
+};
+
+QTEST_MAIN(tst_frmCal)
+#include "tst_frmCal.moc"

@@ -1,0 +1,140 @@
+// The day view and its alerts, with a set clock and a recording shell.
+
+#include "AgendaFixture.h"
+#include "Connection.h"
+#include "frmCalRead.h"
+#include "modAgenda.h"
+
+#include "Clock.h"
+#include "Shell.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class tst_frmCalRead : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<AgendaFixture> agenda;
+    std::unique_ptr<platform::FixedClock> clock;
+    std::unique_ptr<platform::RecordingShell> shell;
+    const QDate today = QDate(2026, 12, 15);
+
+    void addEvent(const QDate& day, const char* time, const char* description,
+                  const QVariant& sound = QVariant(), const char* memo = "") {
+        Connection cn(agenda->path);
+        cn.execute(QStringLiteral("INSERT INTO tblCal (datum, tid, description, memo, alert, "
+                                  "sound) VALUES (?1, ?2, ?3, ?4, 1, ?5)"),
+                   {day, QString::fromLatin1(time), QString::fromLatin1(description),
+                    QString::fromLatin1(memo), sound});
+    }
+
+    void at(int hour, int minute, int second) {
+        clock->set(QDateTime(today, QTime(hour, minute, second)));
+    }
+
+private slots:
+    void init() {
+        agenda = std::make_unique<AgendaFixture>();
+        clock = std::make_unique<platform::FixedClock>(QDateTime(today, QTime(8, 0)));
+        shell = std::make_unique<platform::RecordingShell>();
+        AgendaPath = agenda->path;
+    }
+
+    void cleanup() {
+        ReleaseConnection();
+        shell.reset();
+        clock.reset();
+        agenda.reset();
+    }
+
+    void emptyDayShowsNothing() {
+        frmCalRead view;
+        QCOMPARE(view.windowTitle(), QStringLiteral("Calendar events"));
+        QCOMPARE(view.lstcal->count(), 0);
+        QVERIFY(view.txtMemo->toPlainText().isEmpty());
+        QCOMPARE(view.Timer1->interval(), 30000);
+        QVERIFY(view.Timer1->isActive());
+    }
+
+    void listsTodayWithTheMemoOfTheChosenLine() {
+        addEvent(today, "15:00:00", "Later", QVariant(), "second memo");
+        addEvent(today, "09:05:00", "First", QVariant(), "first memo");
+        addEvent(today.addDays(1), "10:00:00", "Not today");
+        frmCalRead view;
+        QCOMPARE(view.lstcal->count(), 2);
+        QCOMPARE(view.lstcal->item(0)->text(), QStringLiteral("09:05 First"));
+        QCOMPARE(view.lstcal->currentRow(), 0);
+        QCOMPARE(view.txtMemo->toPlainText(), QStringLiteral("first memo"));
+        view.lstcal->setCurrentRow(1);
+        QCOMPARE(view.txtMemo->toPlainText(), QStringLiteral("second memo"));
+    }
+
+    void alertsBringTheWindowUpAndPlayEachSoundOnce() {
+        addEvent(today, "14:30:00", "Bell", "/s/bell.wav");
+        addEvent(today, "14:30:20", "Gong", "/s/gong.wav");
+        addEvent(today, "14:31:00", "Silent");
+        addEvent(today, "09:00:00", "Morning", "/s/morning.wav");
+        frmCalRead view;
+        view.hide();
+
+        at(14, 29, 50);
+        view.Timer1_Timer();
+        QVERIFY(!view.isVisible());
+        QVERIFY(shell->opened.isEmpty());
+
+        at(14, 30, 10);
+        view.Timer1_Timer();
+        QVERIFY(view.isVisible());
+        QCOMPARE(view.lstcal->currentRow(), 2); // the later of the two ends selected
+        QCOMPARE(shell->opened, (QStringList{"/s/bell.wav", "/s/gong.wav"}));
+        QCOMPARE(shell->modes.at(0), platform::Shell::WindowMode::Minimized);
+
+        view.hide();
+        at(14, 30, 40);
+        view.Timer1_Timer();
+        QVERIFY(view.isVisible());         // brought up again in the same minute
+        QCOMPARE(shell->opened.size(), 2); // but the sounds played once
+
+        view.hide();
+        at(14, 31, 5);
+        view.Timer1_Timer();
+        QVERIFY(view.isVisible());
+        QCOMPARE(view.lstcal->currentRow(), 3);
+        QCOMPARE(shell->opened.size(), 2); // no sound path: alerted silently
+    }
+
+    void oneMinutePastMidnightOnlyReloads() {
+        addEvent(today, "00:01:00", "Night", "/s/night.wav");
+        frmCalRead view;
+        view.hide();
+        at(0, 1, 30);
+        view.Timer1_Timer();
+        QVERIFY(!view.isVisible());
+        QVERIFY(shell->opened.isEmpty());
+        QCOMPARE(view.lstcal->count(), 1);
+    }
+
+    void eventsAddedMeanwhileAppearAtTheNextTick() {
+        frmCalRead view;
+        QCOMPARE(view.lstcal->count(), 0);
+        addEvent(today, "20:00:00", "New");
+        view.Timer1_Timer();
+        QCOMPARE(view.lstcal->count(), 1);
+    }
+
+    void dayChangeAfterMidnightReloads() {
+        addEvent(today.addDays(1), "09:00:00", "Tomorrow");
+        frmCalRead view;
+        QCOMPARE(view.lstcal->count(), 0);
+        clock->set(QDateTime(today.addDays(1), QTime(0, 0, 20)));
+        view.Timer1_Timer();
+        QCOMPARE(view.lstcal->count(), 1);
+    }
+};
+
+QTEST_MAIN(tst_frmCalRead)
+#include "tst_frmCalRead.moc"
