@@ -123,6 +123,33 @@ void sendKey(QWidget* target, int key, const QString& text) {
     QApplication::sendEvent(target, &release);
 }
 
+// The toolkit's floor for typing: a bare QPlainTextEdit, letters typed into
+// the middle, then as many Backspaces (what undoing them costs Qt itself).
+std::pair<double, double> typingBarePlain(const QByteArray& text, int keys) {
+    QPlainTextEdit edit;
+    edit.resize(900, 700);
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit.setPlainText(QString::fromUtf8(text));
+    edit.show();
+    QApplication::processEvents();
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(int(edit.document()->characterCount() / 2));
+    edit.setTextCursor(cursor);
+    QApplication::processEvents();
+    std::vector<double> typing, erasing;
+    for (int i = 0; i < keys; ++i)
+        typing.push_back(timeMs([&] {
+            sendKey(&edit, Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+            QApplication::processEvents();
+        }));
+    for (int i = 0; i < keys; ++i)
+        erasing.push_back(timeMs([&] {
+            sendKey(&edit, Qt::Key_Backspace, QString());
+            QApplication::processEvents();
+        }));
+    return {median(typing), median(erasing)};
+}
+
 // Per keystroke in a bare QTextEdit holding the same text (widget choice).
 double typingBareTextEdit(const QByteArray& text, int keys) {
     QTextEdit edit;
@@ -151,7 +178,7 @@ struct TypingFigures {
 
 // Types into the middle of the text with the document window's Change
 // handling: change tag, undo recording, edit state.
-TypingFigures typingAdapter(const QString& path, int keys, bool wrap) {
+TypingFigures typingAdapter(const QString& path, int keys, bool wrap, bool lineBreaks) {
     TypingFigures figures;
     RichTextBox box;
     box.resize(900, 700);
@@ -178,19 +205,17 @@ TypingFigures typingAdapter(const QString& path, int keys, bool wrap) {
     box.setSelStart(box.TextLen() / 2);
     QApplication::processEvents();
     const QString before = box.Text();
-    const long rssBefore = heapKb();
+    const long heapBefore = heapKb();
     std::vector<double> times;
-    for (int i = 0; i < keys; ++i) {
-        const bool enter = i % 60 == 59;
+    for (int i = 0; i < keys; ++i)
         times.push_back(timeMs([&] {
-            if (enter)
+            if (lineBreaks && i % 60 == 59)
                 sendKey(box.editor(), Qt::Key_Return, QStringLiteral("\r"));
             else
                 sendKey(box.editor(), Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
             QApplication::processEvents();
         }));
-    }
-    figures.memoryKb = heapKb() - rssBefore;
+    figures.memoryKb = heapKb() - heapBefore;
     figures.keyMedian = median(times);
     figures.keyP95 = percentile(times, 0.95);
     std::vector<double> undoTimes, redoTimes;
@@ -281,6 +306,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     QApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    // --window: only the document window figures (for profiling that path).
+    const bool windowOnly = app.arguments().contains(QStringLiteral("--window"));
     QTemporaryDir dir;
     const int bigLines = quick ? 40000 : 400000;
     const QByteArray big = makeText(bigLines);
@@ -291,9 +318,9 @@ int main(int argc, char** argv) {
                 medium.size() / 1e6);
 
     // Open and show: best of three runs each, taken in turns.
-    loadBarePlain(bigPath); // warms up fonts and the allocator
-    double barePlain = 1e9, bareTextEdit = 1e9, adapter = 1e9, adapterWrapped = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    double barePlain = loadBarePlain(bigPath); // also warms up fonts and the allocator
+    double bareTextEdit = 1e9, adapter = 1e9, adapterWrapped = 1e9;
+    for (int run = 0; run < 3 && !windowOnly; ++run) {
         barePlain = std::min(barePlain, loadBarePlain(bigPath));
         adapter = std::min(adapter, loadAdapter(bigPath));
         bareTextEdit = std::min(bareTextEdit, loadBareTextEdit(bigPath));
@@ -307,11 +334,23 @@ int main(int argc, char** argv) {
     std::printf("  RichTextBox, wrapping  %8.0f ms\n", adapterWrapped);
 
     const int keys = 2000;
-    for (bool wrap : {false, true}) {
-        const TypingFigures typing = typingAdapter(mediumPath, keys, wrap);
-        std::printf(
-            "Typing %d characters into the middle of the typing text (undo recording on, %s):\n",
-            keys, wrap ? "wrapping" : "no wrapping");
+    // Letters only make one line of 2,000 characters more; Qt lays out a
+    // changed line whole, so the cost per key grows with that line.
+    struct Scenario {
+        bool wrap, lineBreaks;
+        const char* name;
+    };
+    const Scenario scenarios[] = {{false, false, "letters only, no wrapping"},
+                                  {true, false, "letters only, wrapping"},
+                                  {false, true, "a line break every 60 keys, no wrapping"}};
+    for (const Scenario& scenario : scenarios) {
+        if (windowOnly)
+            break;
+        const TypingFigures typing =
+            typingAdapter(mediumPath, keys, scenario.wrap, scenario.lineBreaks);
+        std::printf("Typing %d characters into the middle of the typing text (undo recording on, "
+                    "%s):\n",
+                    keys, scenario.name);
         std::printf("  per keystroke median   %8.3f ms  (95th percentile %.3f ms; goal < 2)\n",
                     typing.keyMedian, typing.keyP95);
         std::printf("  memory growth          %8.1f MB  (goal < 20)\n", typing.memoryKb / 1024.0);
@@ -322,6 +361,11 @@ int main(int argc, char** argv) {
         if (!typing.textRestored)
             return 1;
     }
+    const auto [bareType, bareErase] = typingBarePlain(medium, keys);
+    std::printf("Bare QPlainTextEdit, same text and keys (the toolkit's floor):\n");
+    std::printf("  per keystroke median   %8.3f ms\n", bareType);
+    std::printf("  per Backspace median   %8.3f ms  (what taking the letters out costs Qt)\n",
+                bareErase);
     const WindowFigures window = throughDocumentWindow(bigPath, mediumPath, keys);
     std::printf("Through the document window (frmNotePad in frmMDI):\n");
     std::printf("  open and show the big text %8.0f ms  (%.2f x the bare QPlainTextEdit)\n",
@@ -333,6 +377,8 @@ int main(int argc, char** argv) {
     std::printf("  redo per step median   %8.3f ms\n", window.typing.redoMedian);
     std::printf("  undoing the typing restored the text: %s\n",
                 window.typing.textRestored ? "yes" : "NO");
+    if (windowOnly)
+        return 0;
     const double bareKey = typingBareTextEdit(medium, quick ? 20 : 50);
     std::printf(
         "  bare QTextEdit, per keystroke median (same text, for the widget choice) %.1f ms\n",

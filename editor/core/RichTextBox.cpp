@@ -338,8 +338,13 @@ RichTextBox::RichTextBox(QWidget* parent) : QWidget(parent), d(std::make_unique<
 }
 
 RichTextBox::~RichTextBox() {
-    // The document's signals must not reach a half-destroyed object.
+    // Nothing from the widget or the document may reach this half-destroyed
+    // object (its private part goes before the child widgets do).
     disconnect(d->doc, nullptr, this, nullptr);
+    disconnect(m_edit, nullptr, this, nullptr);
+    m_edit->removeEventFilter(this);
+    m_edit->viewport()->removeEventFilter(this);
+    delete m_edit;
 }
 
 // --- Text and selection ------------------------------------------------------
