@@ -2,22 +2,16 @@
 
 #include "Connection.h"
 #include "DbError.h"
+#include "RecordStore.h"
 #include "Statement.h"
 
 #include <sqlite3.h>
 
-#include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
 
-// One field of a stored record. Text and blobs live in the set's byte store.
-struct Cell {
-    qint64 number = 0; // integer value, double bits, or offset into the store
-    int length = 0;
-    int type = SQLITE_NULL;
-};
+using Cell = RecordStore::Cell;
 
 QString quoted(const QString& name) {
     QString inner = name;
@@ -44,17 +38,16 @@ struct RecordSet::Data {
     std::unique_ptr<Statement> insertStatement;
     std::unique_ptr<Statement> deleteStatement;
 
-    std::vector<Cell> cells;  // records x fields
+    RecordStore records;
     std::vector<qint64> keys; // one per record: the bookmark
-    std::string store;
     qint64 nextSerial = 0;
     int pos = -1;
 
     Edit edit = Edit::None;
     QVariantList buffer;
 
-    int count() const { return fields ? int(cells.size() / size_t(fields)) : 0; }
-    const Cell& cell(int record, int field) const { return cells[size_t(record) * fields + field]; }
+    int count() const { return records.rowCount(); }
+    const Cell& cell(int record, int field) const { return records.row(record)[field]; }
     bool keyed() const { return !table.isEmpty(); }
 
     QVariant cellValue(int record, int field) const {
@@ -62,15 +55,12 @@ struct RecordSet::Data {
         switch (c.type) {
         case SQLITE_INTEGER:
             return c.number;
-        case SQLITE_FLOAT: {
-            double real;
-            std::memcpy(&real, &c.number, sizeof real);
-            return real;
-        }
+        case SQLITE_FLOAT:
+            return c.real;
         case SQLITE_TEXT:
-            return QString::fromUtf8(store.data() + c.number, c.length);
+            return QString::fromUtf8(c.bytes, c.length);
         case SQLITE_BLOB:
-            return QByteArray(store.data() + c.number, c.length);
+            return QByteArray(c.bytes, c.length);
         default:
             return QVariant();
         }
@@ -86,52 +76,45 @@ struct RecordSet::Data {
             c.type = SQLITE_INTEGER;
             c.number = v.toLongLong();
             return c;
-        case QMetaType::Double: {
-            double real = v.toDouble();
+        case QMetaType::Double:
             c.type = SQLITE_FLOAT;
-            std::memcpy(&c.number, &real, sizeof real);
+            c.real = v.toDouble();
             return c;
-        }
         default: {
             QByteArray bytes = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray()
                                                                           : v.toString().toUtf8();
             c.type = v.metaType().id() == QMetaType::QByteArray ? SQLITE_BLOB : SQLITE_TEXT;
-            c.number = qint64(store.size());
             c.length = int(bytes.size());
-            store.append(bytes.constData(), size_t(bytes.size()));
+            c.bytes = records.copyBytes(bytes.constData(), c.length);
             return c;
         }
         }
     }
 
     void readRow(sqlite3_stmt* s) {
+        Cell* row = records.appendRow();
         for (int f = 0; f < fields; ++f) {
-            Cell c;
+            Cell& c = row[f];
             c.type = sqlite3_column_type(s, f);
             switch (c.type) {
             case SQLITE_INTEGER:
                 c.number = sqlite3_column_int64(s, f);
                 break;
-            case SQLITE_FLOAT: {
-                double real = sqlite3_column_double(s, f);
-                std::memcpy(&c.number, &real, sizeof real);
+            case SQLITE_FLOAT:
+                c.real = sqlite3_column_double(s, f);
                 break;
-            }
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
                 const char* bytes = c.type == SQLITE_TEXT
                                         ? reinterpret_cast<const char*>(sqlite3_column_text(s, f))
                                         : static_cast<const char*>(sqlite3_column_blob(s, f));
                 c.length = sqlite3_column_bytes(s, f);
-                c.number = qint64(store.size());
-                if (c.length)
-                    store.append(bytes, size_t(c.length));
+                c.bytes = records.copyBytes(bytes, c.length);
                 break;
             }
             default:
                 break;
             }
-            cells.push_back(c);
         }
     }
 
@@ -213,9 +196,8 @@ void RecordSet::open(Connection& connection, const QString& sql, const QVariantL
 }
 
 void RecordSet::load() {
-    d->cells.clear();
+    d->records.reset(d->fields);
     d->keys.clear();
-    d->store.clear();
     d->query->bind(d->params);
     sqlite3_stmt* s = d->query->handle();
     while (d->query->step())
@@ -425,7 +407,7 @@ void RecordSet::writeChanges() {
                                                "it was read."));
     }
     for (int f = 0; f < d->fields; ++f)
-        d->cells[size_t(d->pos) * d->fields + f] = d->makeCell(d->buffer.at(f));
+        d->records.row(d->pos)[f] = d->makeCell(d->buffer.at(f));
 }
 
 void RecordSet::insertRecord() {
@@ -436,9 +418,10 @@ void RecordSet::insertRecord() {
     s.reset();
     if (!d->buffer.at(0).isValid())
         d->buffer[0] = qint64(sqlite3_last_insert_rowid(d->connection->handle()));
+    Cell* row = d->records.appendRow();
     for (int f = 0; f < d->fields; ++f)
-        d->cells.push_back(d->makeCell(d->buffer.at(f)));
-    const Cell& key = d->cells[d->cells.size() - size_t(d->fields)];
+        row[f] = d->makeCell(d->buffer.at(f));
+    const Cell& key = row[0];
     d->keys.push_back(key.type == SQLITE_INTEGER ? key.number : d->nextSerial++);
     d->pos = d->count() - 1;
 }
@@ -452,8 +435,7 @@ void RecordSet::deleteCurrent() {
     requireCurrent();
     cancelUpdate();
     d->deleteStatement->run({d->cellValue(d->pos, 0)});
-    auto first = d->cells.begin() + ptrdiff_t(d->pos) * d->fields;
-    d->cells.erase(first, first + d->fields);
+    d->records.eraseRow(d->pos);
     d->keys.erase(d->keys.begin() + d->pos);
 }
 
