@@ -451,8 +451,9 @@ private:
                 endFontName();
                 return;
             }
-            RtfCodePage& page = m_pages.get(currentCodePage());
-            page.feed(byte, m_fontName);
+            // A font's name is written in that font's own code page.
+            const int own = m_fontIndex >= 0 ? m_fonts.value(m_fontIndex).codePage : 0;
+            m_pages.get(own > 0 ? own : m_codePage).feed(byte, m_fontName);
             return;
         }
         if (byte < 0x80 && !escaped) {

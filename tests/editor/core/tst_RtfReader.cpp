@@ -46,6 +46,7 @@ private slots:
     void text();
     void wordpadFormats();
     void wordFormats();
+    void fontNameInItsCodePage();
     void pieceKeepsItsLastParagraph();
     void fuzzedInputNeverCrashes();
 };
@@ -129,6 +130,13 @@ void tst_RtfReader::wordFormats() {
     QCOMPARE(link.foreground().color(), QColor(0, 0, 255));
     QVERIFY(link.fontUnderline());
     QVERIFY(!formatAt(document, "then").fontUnderline());
+}
+
+void tst_RtfReader::fontNameInItsCodePage() {
+    QTextDocument document;
+    readInto(document, fixture("codepages.rtf"));
+    QCOMPARE(formatAt(document, QStringLiteral("\u3042")).fontFamilies().toStringList(),
+             QStringList{QStringLiteral("\uff2d\uff33 Gothic")});
 }
 
 void tst_RtfReader::pieceKeepsItsLastParagraph() {
