@@ -91,6 +91,7 @@ frmMenu::frmMenu(QWidget* parent)
     tray = new SysTray(this, trayMenu);
     CDCreateOpen.filter = QStringLiteral("Address File (*.adr)|*.adr");
     CDCreateOpen.defaultSuffix = QStringLiteral("adr");
+    CDCreateOpen.initialDir = agendaFolder();
     SetMenuClosed();
 
     // A window no larger than its menu bar.
