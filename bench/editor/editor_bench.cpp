@@ -172,6 +172,7 @@ double typingBareTextEdit(const QByteArray& text, int keys) {
 
 struct TypingFigures {
     double keyMedian = 0, keyP95 = 0, undoMedian = 0, redoMedian = 0;
+    double keyHandling = 0, undoHandling = 0; // without the repaint that follows
     long memoryKb = 0;
     bool textRestored = false;
 };
@@ -207,21 +208,25 @@ TypingFigures typingAdapter(const QString& path, int keys, bool wrap, bool lineB
     const QString before = box.Text();
     const long heapBefore = heapKb();
     std::vector<double> times;
+    std::vector<double> handling;
     for (int i = 0; i < keys; ++i)
         times.push_back(timeMs([&] {
-            if (lineBreaks && i % 60 == 59)
-                sendKey(box.editor(), Qt::Key_Return, QStringLiteral("\r"));
-            else
-                sendKey(box.editor(), Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+            handling.push_back(timeMs([&] {
+                if (lineBreaks && i % 60 == 59)
+                    sendKey(box.editor(), Qt::Key_Return, QStringLiteral("\r"));
+                else
+                    sendKey(box.editor(), Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+            }));
             QApplication::processEvents();
         }));
     figures.memoryKb = heapKb() - heapBefore;
     figures.keyMedian = median(times);
+    figures.keyHandling = median(handling);
     figures.keyP95 = percentile(times, 0.95);
-    std::vector<double> undoTimes, redoTimes;
+    std::vector<double> undoTimes, redoTimes, undoHandling;
     while (history.canUndo())
         undoTimes.push_back(timeMs([&] {
-            history.Undo(box);
+            undoHandling.push_back(timeMs([&] { history.Undo(box); }));
             QApplication::processEvents();
         }));
     figures.textRestored = box.Text() == before;
@@ -231,6 +236,7 @@ TypingFigures typingAdapter(const QString& path, int keys, bool wrap, bool lineB
             QApplication::processEvents();
         }));
     figures.undoMedian = median(undoTimes);
+    figures.undoHandling = median(undoHandling);
     figures.redoMedian = median(redoTimes);
     Q_UNUSED(undoEnabled);
     Q_UNUSED(redoEnabled);
@@ -353,8 +359,11 @@ int main(int argc, char** argv) {
                     keys, scenario.name);
         std::printf("  per keystroke median   %8.3f ms  (95th percentile %.3f ms; goal < 2)\n",
                     typing.keyMedian, typing.keyP95);
+        std::printf("  of which the key's handling %6.3f ms  (the rest is Qt repainting)\n",
+                    typing.keyHandling);
         std::printf("  memory growth          %8.1f MB  (goal < 20)\n", typing.memoryKb / 1024.0);
-        std::printf("  undo per step median   %8.3f ms  (goal < 1)\n", typing.undoMedian);
+        std::printf("  undo per step median   %8.3f ms  (goal < 1; Undo itself %.3f ms)\n",
+                    typing.undoMedian, typing.undoHandling);
         std::printf("  redo per step median   %8.3f ms  (goal < 1)\n", typing.redoMedian);
         std::printf("  undoing everything restored the text: %s\n",
                     typing.textRestored ? "yes" : "NO");
