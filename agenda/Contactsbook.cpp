@@ -6,6 +6,7 @@
 #include "Prompt.h"
 #include "RecordSet.h"
 #include "RunDefApp.h"
+#include "WindowPlacement.h"
 #include "modAgenda.h"
 
 #include <QAction>
@@ -22,9 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace ContactsQuery;
@@ -265,12 +264,8 @@ void Contactsbook::buildMenu() {
 }
 
 void Contactsbook::Form_Load() {
+    WindowPlacement::fixAndCentre(this);
     show();
-    if (QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
     for (QRadioButton* option : optEditMode)
         option->setEnabled(true);
     cmdSearch->setEnabled(true);
@@ -666,10 +661,7 @@ void Contactsbook::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Minimising puts the book away; the tray menu shows it again.
     if (event->type() == QEvent::WindowStateChange && isMinimized())
-        QTimer::singleShot(0, this, [this] {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            hide();
-        });
+        WindowPlacement::hideInsteadOfMinimise(this);
 }
 
 void Contactsbook::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include "AppPaths.h"
 #include "Contactsbook.h"
 #include "SysTray.h"
+#include "WindowPlacement.h"
 #include "frmAbout.h"
 #include "frmCal.h"
 #include "frmCalRead.h"
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QTimer>
 
 namespace {
 
@@ -260,10 +260,7 @@ void frmMenu::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Minimising puts the window back into the tray, when there is one to find it in.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && SysTray::available())
-        QTimer::singleShot(0, this, [this] {
-            hide();
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-        });
+        WindowPlacement::hideInsteadOfMinimise(this);
 }
 
 void frmMenu::closeEvent(QCloseEvent* event) {
