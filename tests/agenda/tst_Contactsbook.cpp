@@ -211,6 +211,16 @@ private slots:
         QVERIFY(!restoreButton()->isEnabled());
     }
 
+    void emptyBookHasNothingToMoveOrDelete() {
+        openBook({});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        for (int i = 0; i < 4; ++i)
+            button(QStringLiteral("cmdMove_%1").arg(i))->click();
+        button("cmdEdit_2")->click();
+        QVERIFY(prompt->records.isEmpty());
+        QVERIFY(box(0)->text().isEmpty());
+    }
+
     void searchByAnotherColumn() {
         openBook({{"Adams", "Bo"}, {"Moss", "Cy"}});
         OpenConnection().execute("UPDATE tblPhonebook SET City = 'Oslo' WHERE LastName = 'Moss'");
