@@ -11,6 +11,7 @@
 
 #include "Clock.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -42,6 +43,17 @@ struct AgendaWindows {
 AgendaWindows& windows() {
     static AgendaWindows store;
     return store;
+}
+
+// Windows still loaded when the event loop ends would outlive the application
+// object; whatever way the program ends, they go first.
+void unloadWhenTheProgramEnds() {
+    static bool connected = false;
+    if (connected || !QCoreApplication::instance())
+        return;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                     [] { CloseAgendaWindowsAndConnection(); });
+    connected = true;
 }
 
 const RequiredTable requiredTables[] = {{"tblCal", 7}, {"tblPhonebook", 14}};
@@ -162,6 +174,7 @@ bool OpenAgenda(const AgendaHooks& hooks, QWidget* messageParent) {
         return false;
     }
     ReleaseConnection();
+    unloadWhenTheProgramEnds();
     AgendaWindows& open = windows();
     try {
         open.dayView = new frmCalRead;
