@@ -24,7 +24,6 @@ QString quoted(const QString& name) {
 struct RecordSet::Data {
     enum class Edit { None, Changing, Adding };
 
-    Connection* connection = nullptr;
     std::unique_ptr<Statement> query;
     QVariantList params;
     LockType lock = LockType::ReadOnly;
@@ -181,7 +180,6 @@ void RecordSet::open(Connection& connection, const QString& sql, const QVariantL
     close();
     sqlite3* db = connection.handle();
     auto query = std::make_unique<Statement>(db, sql);
-    d->connection = &connection;
     d->params = params;
     d->lock = lock;
     d->describe(query->handle());
@@ -402,7 +400,7 @@ void RecordSet::writeChanges() {
         while (s.step()) {
         }
         s.reset();
-        if (sqlite3_changes(d->connection->handle()) == 0)
+        if (sqlite3_changes(d->query->database()) == 0)
             throw DbError(3197, QStringLiteral("The record was deleted or its key changed since "
                                                "it was read."));
     }
@@ -417,7 +415,7 @@ void RecordSet::insertRecord() {
     }
     s.reset();
     if (!d->buffer.at(0).isValid())
-        d->buffer[0] = qint64(sqlite3_last_insert_rowid(d->connection->handle()));
+        d->buffer[0] = qint64(sqlite3_last_insert_rowid(d->query->database()));
     Cell* row = d->records.appendRow();
     for (int f = 0; f < d->fields; ++f)
         row[f] = d->makeCell(d->buffer.at(f));

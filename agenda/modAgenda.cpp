@@ -95,7 +95,7 @@ QString checkTables(Connection& connection) {
 
 Connection& OpenConnection() {
     auto& connection = connectionStore();
-    if (!connection)
+    if (!connection || connection->path() != AgendaPath)
         connection = std::make_unique<Connection>(AgendaPath);
     connection->open();
     return *connection;

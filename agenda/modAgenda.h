@@ -25,7 +25,8 @@ extern QString AgendaPath;
 extern QVector<TodayEvent> TodayEvents;
 
 // The open agenda's one connection (cnAgenda), made for AgendaPath the first
-// time it is asked for and kept until ReleaseConnection(). Every query of the
+// time it is asked for (and again when AgendaPath has changed) and kept until
+// ReleaseConnection(). Every query of the
 // agenda goes through it. Opening it throws DbError when the file cannot be
 // opened (see CheckAgendaFile for a check that explains why).
 Connection& OpenConnection();
