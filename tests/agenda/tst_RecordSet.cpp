@@ -303,6 +303,30 @@ private slots:
         QCOMPARE(cn.scalar(QStringLiteral("SELECT count(*) FROM tblPhonebook")).toInt(), 1);
     }
 
+    void templateHasTheColumnsInTheirPlaces_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("tblCal") << "tblCal" << QStringList{"id",   "datum", "tid",  "description",
+                                                           "memo", "alert", "sound"};
+        QTest::newRow("tblPhonebook")
+            << "tblPhonebook"
+            << QStringList{"id",         "LastName", "FirstName", "Company",   "Address",
+                           "PostalCode", "City",     "Country",   "Telephone", "Cellular",
+                           "Email",      "WebPage",  "Photo",     "Memo"};
+    }
+    void templateHasTheColumnsInTheirPlaces() {
+        QFETCH(QString, table);
+        QFETCH(QStringList, columns);
+        AgendaFixture agenda;
+        Connection cn(agenda.path);
+        RecordSet rs;
+        rs.open(cn, QStringLiteral("SELECT * FROM ") + table);
+        QStringList names;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            names << rs.fieldName(i);
+        QCOMPARE(names, columns);
+    }
+
     void connectionNeverCreatesAFile() {
         QTemporaryDir dir;
         QString missing = dir.path() + QStringLiteral("/none.adr");
