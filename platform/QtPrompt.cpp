@@ -18,12 +18,12 @@ QString titleOrAppName(const QString& title) {
     return title.isEmpty() ? QApplication::applicationDisplayName() : title;
 }
 
-struct ButtonSpec {
+struct ButtonChoice {
     QMessageBox::StandardButton button;
     MsgAnswer answer;
 };
 
-QList<ButtonSpec> buttonsFor(MsgButtons buttons) {
+QList<ButtonChoice> buttonsFor(MsgButtons buttons) {
     using B = QMessageBox;
     switch (buttons) {
     case MsgButtons::Ok:
@@ -65,23 +65,23 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
 MsgAnswer QtPrompt::message(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(qtIcon(request.icon), titleOrAppName(request.title), request.text,
                     QMessageBox::NoButton, parent);
-    const QList<ButtonSpec> specs = buttonsFor(request.buttons);
+    const QList<ButtonChoice> choices = buttonsFor(request.buttons);
     QMessageBox::StandardButtons all;
-    for (const ButtonSpec& spec : specs)
-        all |= spec.button;
+    for (const ButtonChoice& choice : choices)
+        all |= choice.button;
     box.setStandardButtons(all);
-    int defaultIndex = qBound(0, request.defaultButton, int(specs.size()) - 1);
-    box.setDefaultButton(specs[defaultIndex].button);
+    int defaultIndex = qBound(0, request.defaultButton, int(choices.size()) - 1);
+    box.setDefaultButton(choices[defaultIndex].button);
     const auto clicked = QMessageBox::StandardButton(box.exec());
-    for (const ButtonSpec& spec : specs)
-        if (spec.button == clicked)
-            return spec.answer;
+    for (const ButtonChoice& choice : choices)
+        if (choice.button == clicked)
+            return choice.answer;
     // Closed with Esc or the title bar: the cancelling choice.
     for (MsgAnswer fallback : {MsgAnswer::Cancel, MsgAnswer::No, MsgAnswer::Ok})
-        for (const ButtonSpec& spec : specs)
-            if (spec.answer == fallback)
+        for (const ButtonChoice& choice : choices)
+            if (choice.answer == fallback)
                 return fallback;
-    return specs.front().answer;
+    return choices.front().answer;
 }
 
 bool QtPrompt::input(QWidget* parent, const InputRequest& request, QString& answer) {
