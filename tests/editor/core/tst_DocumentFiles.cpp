@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "RecentFileMenu.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
@@ -20,18 +21,8 @@ using platform::ScriptedPrompt;
 using Caller = modFileIO::OpenCaller;
 
 // Opening, saving and dropping document files, with the already-open rules.
-class tst_DocumentFiles : public QObject {
+class tst_DocumentFiles : public QObject, MainWindowFixture {
     Q_OBJECT
-    QTemporaryDir home;
-    frmMDI* mdi = nullptr;
-
-    QString file(const QString& name, const QByteArray& bytes) {
-        const QString path = home.filePath(name);
-        QFile out(path);
-        out.open(QIODevice::WriteOnly);
-        out.write(bytes);
-        return path;
-    }
 
     static QByteArray contents(const QString& path) {
         QFile in(path);
@@ -39,34 +30,18 @@ class tst_DocumentFiles : public QObject {
         return in.readAll();
     }
 
-    QStringList captions() const {
-        QStringList list;
-        for (frmNotePad* document : mdi->openDocuments())
-            list << document->caption();
-        return list;
-    }
-
-    frmNotePad* document(int slot) const { return mdi->documents().window(slot); }
-
 private slots:
     void initTestCase() {
         QVERIFY(home.isValid());
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        useHomeFolders();
     }
 
     void init() {
-        QDir(home.filePath("config")).removeRecursively();
-        SettingsStore::write("StartUp", "ShowTip", "0");
-        mdi = new frmMDI;
-        mdi->endProgram = [] {};
-        mdi->Form_Load(nullptr, QString());
+        resetSettings();
+        loadMainWindow();
     }
 
-    void cleanup() {
-        delete mdi;
-        mdi = nullptr;
-    }
+    void cleanup() { deleteMainWindow(); }
 
     void openCommandUsesTheDialogAndAddsToRecent() {
         ScriptedPrompt prompt;

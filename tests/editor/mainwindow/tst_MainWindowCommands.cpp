@@ -2,6 +2,7 @@
 #include "DocumentTabBar.h"
 #include "MainStatusBar.h"
 #include "MainToolbar.h"
+#include "MainWindowFixture.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
 #include "ToolbarLayout.h"
@@ -26,16 +27,10 @@
 
 // The main window's commands around the documents: toolbar, document tabs,
 // window commands and status panels, driven through a real main window.
-class tst_MainWindowCommands : public QObject {
+class tst_MainWindowCommands : public QObject, MainWindowFixture {
     Q_OBJECT
-    QTemporaryDir home;
-    frmMDI* mdi = nullptr;
 
-    void start() {
-        mdi = new frmMDI;
-        mdi->endProgram = [] {};
-        mdi->Form_Load(nullptr, QString());
-    }
+    void start() { loadMainWindow(); }
 
     // Documents in slots 1 to n, then the slots in `free` closed.
     void openSlots(int n, const QList<int>& free = {}) {
@@ -46,7 +41,6 @@ class tst_MainWindowCommands : public QObject {
             QVERIFY(document(slot)->closeDocument());
     }
 
-    frmNotePad* document(int slot) const { return mdi->documents().window(slot); }
     int activeSlot() const { return mdi->activeDocument() ? mdi->activeDocument()->Tag() : 0; }
     QString panel(int n) const { return mdi->statusPanels->panel(n)->text(); }
     QAction* button(const char* key) const { return mdi->toolbar->button(key); }
@@ -66,21 +60,16 @@ class tst_MainWindowCommands : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(home.isValid());
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        useHomeFolders();
     }
 
     void init() {
-        QDir(home.filePath("config")).removeRecursively();
-        SettingsStore::write("StartUp", "ShowTip", "0");
+        resetSettings();
         for (const char* bar : {"ShowToolBar", "ShowStatusBar", "ShowDocumentTabs"})
             SettingsStore::write("Apperance", bar, "1");
     }
 
-    void cleanup() {
-        delete mdi;
-        mdi = nullptr;
-    }
+    void cleanup() { deleteMainWindow(); }
 
     // ------------------------------------------------------------ window commands
 

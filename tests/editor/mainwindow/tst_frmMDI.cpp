@@ -1,4 +1,5 @@
 #include "DocumentTable.h"
+#include "MainWindowFixture.h"
 #include "RecentFileMenu.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
@@ -21,34 +22,13 @@ using platform::MsgAnswer;
 using platform::ScriptedPrompt;
 
 // The main window's start-up, its document commands and the way it ends.
-class tst_frmMDI : public QObject {
+class tst_frmMDI : public QObject, MainWindowFixture {
     Q_OBJECT
-    QTemporaryDir home;
-    frmMDI* mdi = nullptr;
     int ended = 0;
 
-    QString file(const QString& name, const QByteArray& bytes) {
-        const QString path = home.filePath(name);
-        QFile out(path);
-        out.open(QIODevice::WriteOnly);
-        out.write(bytes);
-        return path;
-    }
-
-    QStringList captions() const {
-        QStringList list;
-        for (frmNotePad* document : mdi->openDocuments())
-            list << document->caption();
-        return list;
-    }
-
     void start(const QString& commandLine = QString()) {
-        mdi = new frmMDI;
-        mdi->endProgram = [this] { ++ended; };
-        mdi->Form_Load(nullptr, commandLine);
+        loadMainWindow(commandLine, [this] { ++ended; });
     }
-
-    frmNotePad* document(int slot) const { return mdi->documents().window(slot); }
 
     static void type(frmNotePad* document, const QString& text) {
         document->Text1->setSelText(text);
@@ -57,20 +37,15 @@ class tst_frmMDI : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(home.isValid());
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        useHomeFolders();
     }
 
     void init() {
-        QDir(home.filePath("config")).removeRecursively();
-        SettingsStore::write("StartUp", "ShowTip", "0");
+        resetSettings();
         ended = 0;
     }
 
-    void cleanup() {
-        delete mdi;
-        mdi = nullptr;
-    }
+    void cleanup() { deleteMainWindow(); }
 
     void startsWithUntitledOneAndDefaults() {
         start();
