@@ -1,3 +1,4 @@
+#include "AgendaTestSupport.h"
 #include "Connection.h"
 #include "ContactsQuery.h"
 #include "Contactsbook.h"
@@ -37,8 +38,7 @@ private:
     void makeAgenda(const QList<Post>& posts) {
         const QString path = folder.filePath(QStringLiteral("book.adr"));
         QFile::remove(path);
-        QVERIFY(QFile::copy(QStringLiteral(VANTU_BIN_DIR "/TEMPLATE.bak"), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(copyWritable(AgendaFixture::templatePath(), path));
         ReleaseConnection();
         AgendaPath = path;
         for (const Post& post : posts)

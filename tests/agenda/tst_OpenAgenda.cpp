@@ -1,7 +1,7 @@
 // Opening an agenda: the file check (each reason a file is refused for, and the
 // file left as it was), today's events and the windows OpenAgenda loads.
 
-#include "AgendaFixture.h"
+#include "AgendaTestSupport.h"
 #include "Connection.h"
 #include "frmCal.h"
 #include "frmCalRead.h"
@@ -30,9 +30,7 @@ QByteArray fingerprint(const QString& path) {
 
 void addEvent(Connection& cn, const QDate& day, const QString& time, const QString& description,
               const QVariant& sound = QVariant(), const QString& memo = QString()) {
-    cn.execute(QStringLiteral("INSERT INTO tblCal (datum, tid, description, memo, alert, sound) "
-                              "VALUES (?1, ?2, ?3, ?4, 0, ?5)"),
-               {day, time, description, memo, sound});
+    insertCalEvent(cn, day, time, description, memo, 0, sound);
 }
 } // namespace
 
@@ -46,8 +44,7 @@ class tst_OpenAgenda : public QObject {
     // A database with only some of the agenda's tables.
     QString partialAgenda(const QString& name, const QString& schema) {
         QString path = file(name);
-        QFile::copy(AgendaFixture::templatePath(), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        copyWritable(AgendaFixture::templatePath(), path);
         Connection cn(path);
         for (const QString& statement : schema.split(QLatin1Char(';')))
             cn.execute(statement);

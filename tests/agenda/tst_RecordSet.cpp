@@ -1,4 +1,4 @@
-#include "AgendaFixture.h"
+#include "AgendaTestSupport.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "RecordSet.h"

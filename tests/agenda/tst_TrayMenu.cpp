@@ -1,3 +1,4 @@
+#include "AgendaTestSupport.h"
 #include "AppPaths.h"
 #include "Contactsbook.h"
 #include "RecordSet.h"
@@ -20,17 +21,6 @@
 #include <memory>
 
 namespace {
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 const QStringList noAgendaEntries{"Show Menu", "Open Agenda", "Create Agenda", "Restore Agenda",
                                   "Exit"};
 const QStringList agendaEntries{
@@ -51,8 +41,7 @@ private:
     QString agendaFile(const QString& name) {
         const QString path = home.filePath(name);
         QFile::remove(path);
-        QFile::copy(templateCopy, path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        copyWritable(templateCopy, path);
         return path;
     }
 

@@ -1,6 +1,6 @@
 // The event editor driven through its controls on a real agenda file.
 
-#include "AgendaFixture.h"
+#include "AgendaTestSupport.h"
 #include "Connection.h"
 #include "RecordSet.h"
 #include "frmCal.h"

@@ -1,6 +1,6 @@
 // The day view and its alerts, with a set clock and a recording shell.
 
-#include "AgendaFixture.h"
+#include "AgendaTestSupport.h"
 #include "Connection.h"
 #include "frmCalRead.h"
 #include "modAgenda.h"
@@ -26,10 +26,8 @@ class tst_frmCalRead : public QObject {
     void addEvent(const QDate& day, const char* time, const char* description,
                   const QVariant& sound = QVariant(), const char* memo = "") {
         Connection cn(agenda->path);
-        cn.execute(QStringLiteral("INSERT INTO tblCal (datum, tid, description, memo, alert, "
-                                  "sound) VALUES (?1, ?2, ?3, ?4, 1, ?5)"),
-                   {day, QString::fromLatin1(time), QString::fromLatin1(description),
-                    QString::fromLatin1(memo), sound});
+        insertCalEvent(cn, day, QString::fromLatin1(time), QString::fromLatin1(description),
+                       QString::fromLatin1(memo), 1, sound);
     }
 
     void at(int hour, int minute, int second) {

@@ -1,0 +1,55 @@
+#pragma once
+
+// Helpers shared by the agenda tests: whole files read and written, writable
+// copies of the built template agenda, and events put straight into tblCal.
+
+#include "Connection.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVariant>
+
+// The whole file, or nothing when it cannot be read.
+inline QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Copies an agenda to `path` and lets the owner write the copy, whatever the
+// source allowed; false when the copy failed.
+inline bool copyWritable(const QString& source, const QString& path) {
+    const bool copied = QFile::copy(source, path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return copied;
+}
+
+inline void insertCalEvent(Connection& cn, const QDate& day, const QString& time,
+                           const QString& description, const QString& memo, int alert,
+                           const QVariant& sound) {
+    cn.execute(QStringLiteral("INSERT INTO tblCal (datum, tid, description, memo, alert, sound) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+               {day, time, description, memo, alert, sound});
+}
+
+// A fresh agenda file, copied from the built template, in a temporary folder.
+class AgendaFixture {
+public:
+    AgendaFixture() : path(dir.path() + QStringLiteral("/test.adr")) {
+        copyWritable(templatePath(), path);
+    }
+    static QString templatePath() { return QStringLiteral(VANTU_BIN_DIR "/TEMPLATE.bak"); }
+    bool ok() const { return dir.isValid() && QFile::exists(path); }
+
+    QTemporaryDir dir;
+    QString path;
+};
