@@ -76,26 +76,14 @@ double timeMs(const std::function<void()>& work) {
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Reading, decoding and showing the file in a bare widget: the toolkit's floor.
-double loadBarePlain(const QString& path) {
+// Reading, decoding and showing the file in a bare QPlainTextEdit or
+// QTextEdit: the toolkit's floor.
+template <typename Edit> double loadBare(const QString& path) {
     return timeMs([&] {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
-        QPlainTextEdit edit;
-        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-        edit.resize(900, 700);
-        edit.setPlainText(QString::fromUtf8(file.readAll()));
-        edit.show();
-        QApplication::processEvents();
-    });
-}
-
-double loadBareTextEdit(const QString& path) {
-    return timeMs([&] {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        QTextEdit edit;
-        edit.setLineWrapMode(QTextEdit::NoWrap);
+        Edit edit;
+        edit.setLineWrapMode(Edit::NoWrap);
         edit.resize(900, 700);
         edit.setPlainText(QString::fromUtf8(file.readAll()));
         edit.show();
@@ -324,12 +312,12 @@ int main(int argc, char** argv) {
                 medium.size() / 1e6);
 
     // Open and show: best of three runs each, taken in turns.
-    double barePlain = loadBarePlain(bigPath); // also warms up fonts and the allocator
+    double barePlain = loadBare<QPlainTextEdit>(bigPath); // also warms up fonts and the allocator
     double bareTextEdit = 1e9, adapter = 1e9, adapterWrapped = 1e9;
     for (int run = 0; run < 3 && !windowOnly; ++run) {
-        barePlain = std::min(barePlain, loadBarePlain(bigPath));
+        barePlain = std::min(barePlain, loadBare<QPlainTextEdit>(bigPath));
         adapter = std::min(adapter, loadAdapter(bigPath));
-        bareTextEdit = std::min(bareTextEdit, loadBareTextEdit(bigPath));
+        bareTextEdit = std::min(bareTextEdit, loadBare<QTextEdit>(bigPath));
         adapterWrapped = std::min(adapterWrapped, loadAdapter(bigPath, true));
     }
     std::printf("Open and show the big text:\n");
