@@ -1,3 +1,4 @@
+#include "AgendaTestSupport.h"
 #include "DesktopAssociation.h"
 #include "RunDefApp.h"
 #include "Shell.h"
@@ -10,17 +11,12 @@
 
 namespace {
 QString readText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(bytesOf(path));
 }
 
 void writeText(const QString& path, const QString& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text.toUtf8());
+    writeBytes(path, text.toUtf8());
 }
 } // namespace
 
