@@ -517,14 +517,17 @@ void frmNotePad::UpdateEditState() {
 
 void frmNotePad::Undo() {
     history.Undo(*Text1);
-    history.TrackChanges = false;
-    UpdateEditState();
-    history.TrackChanges = true;
-    Text1->setFocus();
+    afterHistoryStep();
 }
 
 void frmNotePad::Redo() {
     history.Redo(*Text1);
+    afterHistoryStep();
+}
+
+// Brings menus and buttons up to date after an undo or redo without the
+// update itself being recorded as an edit.
+void frmNotePad::afterHistoryStep() {
     history.TrackChanges = false;
     UpdateEditState();
     history.TrackChanges = true;

@@ -117,6 +117,7 @@ private:
     void Text1_GotFocus();
     void recentFile_Click(const QString& path);
     void switchBar(QAction* item, QWidget* bar);
+    void afterHistoryStep();
     bool statusBarVisible() const;
 
     frmMDI* main = nullptr;
