@@ -111,12 +111,8 @@ void sendKey(QWidget* target, int key, const QString& text) {
     QApplication::sendEvent(target, &release);
 }
 
-// The toolkit's floor for typing: a bare QPlainTextEdit, letters typed into
-// the middle, then as many Backspaces (what undoing them costs Qt itself).
-std::pair<double, double> typingBarePlain(const QByteArray& text, int keys) {
-    QPlainTextEdit edit;
-    edit.resize(900, 700);
-    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+// Shows the text in a bare QPlainTextEdit or QTextEdit, caret in the middle.
+template <typename Edit> void showWithCaretInTheMiddle(Edit& edit, const QByteArray& text) {
     edit.setPlainText(QString::fromUtf8(text));
     edit.show();
     QApplication::processEvents();
@@ -124,12 +120,28 @@ std::pair<double, double> typingBarePlain(const QByteArray& text, int keys) {
     cursor.setPosition(int(edit.document()->characterCount() / 2));
     edit.setTextCursor(cursor);
     QApplication::processEvents();
-    std::vector<double> typing, erasing;
+}
+
+// The time of each of `keys` letters typed, a to z over and over.
+std::vector<double> typeLetters(QWidget* target, int keys) {
+    std::vector<double> times;
     for (int i = 0; i < keys; ++i)
-        typing.push_back(timeMs([&] {
-            sendKey(&edit, Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+        times.push_back(timeMs([&] {
+            sendKey(target, Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
             QApplication::processEvents();
         }));
+    return times;
+}
+
+// The toolkit's floor for typing: a bare QPlainTextEdit, letters typed into
+// the middle, then as many Backspaces (what undoing them costs Qt itself).
+std::pair<double, double> typingBarePlain(const QByteArray& text, int keys) {
+    QPlainTextEdit edit;
+    edit.resize(900, 700);
+    edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    showWithCaretInTheMiddle(edit, text);
+    const std::vector<double> typing = typeLetters(&edit, keys);
+    std::vector<double> erasing;
     for (int i = 0; i < keys; ++i)
         erasing.push_back(timeMs([&] {
             sendKey(&edit, Qt::Key_Backspace, QString());
@@ -142,20 +154,8 @@ std::pair<double, double> typingBarePlain(const QByteArray& text, int keys) {
 double typingBareTextEdit(const QByteArray& text, int keys) {
     QTextEdit edit;
     edit.resize(900, 700);
-    edit.setPlainText(QString::fromUtf8(text));
-    edit.show();
-    QApplication::processEvents();
-    QTextCursor cursor = edit.textCursor();
-    cursor.setPosition(int(edit.document()->characterCount() / 2));
-    edit.setTextCursor(cursor);
-    QApplication::processEvents();
-    std::vector<double> times;
-    for (int i = 0; i < keys; ++i)
-        times.push_back(timeMs([&] {
-            sendKey(&edit, Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
-            QApplication::processEvents();
-        }));
-    return median(times);
+    showWithCaretInTheMiddle(edit, text);
+    return median(typeLetters(&edit, keys));
 }
 
 struct TypingFigures {
