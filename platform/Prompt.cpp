@@ -28,6 +28,29 @@ MsgAnswer messageBox(QWidget* parent, const QString& text, MsgButtons buttons, M
     return prompt().message(parent, MessageRequest{title, text, icon, buttons, defaultButton});
 }
 
+QList<MsgAnswer> answersOf(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return {MsgAnswer::Ok};
+    case MsgButtons::OkCancel:
+        return {MsgAnswer::Ok, MsgAnswer::Cancel};
+    case MsgButtons::YesNo:
+        return {MsgAnswer::Yes, MsgAnswer::No};
+    case MsgButtons::YesNoCancel:
+        return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+    case MsgButtons::RetryCancel:
+        return {MsgAnswer::Retry, MsgAnswer::Cancel};
+    case MsgButtons::AbortRetryIgnore:
+        return {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
+    }
+    return {MsgAnswer::Ok};
+}
+
+MsgAnswer defaultAnswer(const MessageRequest& request) {
+    const QList<MsgAnswer> offered = answersOf(request.buttons);
+    return offered.value(request.defaultButton, offered.constFirst());
+}
+
 QString qtFilter(const QString& pipeFilter) {
     QStringList parts = pipeFilter.split(QLatin1Char('|'));
     QStringList filters;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -69,6 +70,12 @@ void setPrompt(Prompt* replacement);
 MsgAnswer messageBox(QWidget* parent, const QString& text, MsgButtons buttons = MsgButtons::Ok,
                      MsgIcon icon = MsgIcon::None, const QString& title = QString(),
                      int defaultButton = 0);
+
+// The answers a set of buttons offers, left to right.
+QList<MsgAnswer> answersOf(MsgButtons buttons);
+
+// The answer of the default button, as a box closed by Enter would give it.
+MsgAnswer defaultAnswer(const MessageRequest& request);
 
 // Turns a "Description|pattern|..." filter into Qt's "Description (pattern);;..." form.
 QString qtFilter(const QString& pipeFilter);

@@ -23,25 +23,31 @@ struct ButtonChoice {
     MsgAnswer answer;
 };
 
-QList<ButtonChoice> buttonsFor(MsgButtons buttons) {
-    using B = QMessageBox;
-    switch (buttons) {
-    case MsgButtons::Ok:
-        return {{B::Ok, MsgAnswer::Ok}};
-    case MsgButtons::OkCancel:
-        return {{B::Ok, MsgAnswer::Ok}, {B::Cancel, MsgAnswer::Cancel}};
-    case MsgButtons::YesNo:
-        return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}};
-    case MsgButtons::YesNoCancel:
-        return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}, {B::Cancel, MsgAnswer::Cancel}};
-    case MsgButtons::RetryCancel:
-        return {{B::Retry, MsgAnswer::Retry}, {B::Cancel, MsgAnswer::Cancel}};
-    case MsgButtons::AbortRetryIgnore:
-        return {{B::Abort, MsgAnswer::Abort},
-                {B::Retry, MsgAnswer::Retry},
-                {B::Ignore, MsgAnswer::Ignore}};
+QMessageBox::StandardButton qtButton(MsgAnswer answer) {
+    switch (answer) {
+    case MsgAnswer::Ok:
+        return QMessageBox::Ok;
+    case MsgAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MsgAnswer::Yes:
+        return QMessageBox::Yes;
+    case MsgAnswer::No:
+        return QMessageBox::No;
+    case MsgAnswer::Retry:
+        return QMessageBox::Retry;
+    case MsgAnswer::Abort:
+        return QMessageBox::Abort;
+    case MsgAnswer::Ignore:
+        return QMessageBox::Ignore;
     }
-    return {{B::Ok, MsgAnswer::Ok}};
+    return QMessageBox::Ok;
+}
+
+QList<ButtonChoice> buttonsFor(MsgButtons buttons) {
+    QList<ButtonChoice> choices;
+    for (MsgAnswer answer : answersOf(buttons))
+        choices.append({qtButton(answer), answer});
+    return choices;
 }
 
 QMessageBox::Icon qtIcon(MsgIcon icon) {

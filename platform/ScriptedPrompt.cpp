@@ -4,26 +4,6 @@
 
 namespace platform {
 
-namespace {
-QList<MsgAnswer> answersOf(MsgButtons buttons) {
-    switch (buttons) {
-    case MsgButtons::Ok:
-        return {MsgAnswer::Ok};
-    case MsgButtons::OkCancel:
-        return {MsgAnswer::Ok, MsgAnswer::Cancel};
-    case MsgButtons::YesNo:
-        return {MsgAnswer::Yes, MsgAnswer::No};
-    case MsgButtons::YesNoCancel:
-        return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
-    case MsgButtons::RetryCancel:
-        return {MsgAnswer::Retry, MsgAnswer::Cancel};
-    case MsgButtons::AbortRetryIgnore:
-        return {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
-    }
-    return {MsgAnswer::Ok};
-}
-} // namespace
-
 ScriptedPrompt::ScriptedPrompt() {
     setPrompt(this);
 }
@@ -54,11 +34,8 @@ MsgAnswer ScriptedPrompt::message(QWidget* parent, const MessageRequest& request
                   request.icon,  request.buttons, request.defaultButton};
     record.parent = parent;
     records.append(record);
-    const QList<MsgAnswer> offered = answersOf(request.buttons);
     QVariant answer = next();
-    if (answer.isValid())
-        return MsgAnswer(answer.toInt());
-    return offered.value(request.defaultButton, offered.front());
+    return answer.isValid() ? MsgAnswer(answer.toInt()) : defaultAnswer(request);
 }
 
 bool ScriptedPrompt::input(QWidget* parent, const InputRequest& request, QString& answer) {

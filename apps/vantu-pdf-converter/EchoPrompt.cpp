@@ -16,37 +16,12 @@ EchoPrompt::~EchoPrompt() {
         setPrompt(nullptr);
 }
 
-MsgAnswer EchoPrompt::defaultAnswer(const MessageRequest& request) {
-    QList<MsgAnswer> answers;
-    switch (request.buttons) {
-    case MsgButtons::Ok:
-        answers = {MsgAnswer::Ok};
-        break;
-    case MsgButtons::OkCancel:
-        answers = {MsgAnswer::Ok, MsgAnswer::Cancel};
-        break;
-    case MsgButtons::YesNo:
-        answers = {MsgAnswer::Yes, MsgAnswer::No};
-        break;
-    case MsgButtons::YesNoCancel:
-        answers = {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
-        break;
-    case MsgButtons::RetryCancel:
-        answers = {MsgAnswer::Retry, MsgAnswer::Cancel};
-        break;
-    case MsgButtons::AbortRetryIgnore:
-        answers = {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
-        break;
-    }
-    return answers.value(request.defaultButton, answers.constFirst());
-}
-
 MsgAnswer EchoPrompt::message(QWidget* parent, const MessageRequest& request) {
     const QByteArray line =
         (QCoreApplication::applicationName() + QStringLiteral(": ") + request.text).toLocal8Bit();
     std::fprintf(stderr, "%s\n", line.constData());
     std::fflush(stderr);
-    return showMessages ? shown.message(parent, request) : defaultAnswer(request);
+    return showMessages ? shown.message(parent, request) : platform::defaultAnswer(request);
 }
 
 bool EchoPrompt::input(QWidget* parent, const InputRequest& request, QString& answer) {

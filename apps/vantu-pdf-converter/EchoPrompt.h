@@ -19,9 +19,6 @@ public:
     bool chooseColor(QWidget* parent, const QString& title, QColor& color) override;
     bool choosePrinter(QWidget* parent, const QString& title, QPrinter& printer) override;
 
-    // The answer of a message box closed by its default button.
-    static platform::MsgAnswer defaultAnswer(const platform::MessageRequest& request);
-
 private:
     platform::Prompt& shown;
     bool showMessages;

@@ -159,10 +159,10 @@ void TestConverterCommandLine::echoAnswersWithTheDefaultButton() {
     MessageRequest request;
     request.buttons = MsgButtons::YesNo;
     request.defaultButton = 1;
-    QCOMPARE(EchoPrompt::defaultAnswer(request), MsgAnswer::No);
+    QCOMPARE(platform::defaultAnswer(request), MsgAnswer::No);
     request.buttons = MsgButtons::Ok;
     request.defaultButton = 0;
-    QCOMPARE(EchoPrompt::defaultAnswer(request), MsgAnswer::Ok);
+    QCOMPARE(platform::defaultAnswer(request), MsgAnswer::Ok);
 }
 
 QTEST_GUILESS_MAIN(TestConverterCommandLine)
