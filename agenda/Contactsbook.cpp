@@ -168,7 +168,7 @@ QWidget* Contactsbook::buildPhotoTab() {
 
     txtPers[PhotoBox] = new QLineEdit(page);
     txtPers[PhotoBox]->setObjectName(indexed("txtPers", PhotoBox));
-    txtPers[PhotoBox]->setMaxLength(50);
+    // No length limit: a browsed picture's path must not be cut short.
     txtPers[PhotoBox]->setAccessibleName(QStringLiteral("Photo file"));
     cmdPhotopath =
         makeButton(page, QStringLiteral("cmdPhotopath"), QStringLiteral("Browse"), QString());

@@ -7,6 +7,7 @@
 #include "Shell.h"
 #include "modAgenda.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -407,6 +408,26 @@ private slots:
         button("cmdPhotopath")->click();
         QCOMPARE(box(11)->text(), picture);
         QVERIFY(!book->findChild<QLabel*>("Image1")->pixmap().isNull());
+        QVERIFY(prompt->messages().isEmpty());
+    }
+
+    // A browsed picture deep in the folders keeps its whole path in the box and in the post.
+    void longPhotoPathIsKeptWhole() {
+        openBook({{"Adams", "Bo"}});
+        const QString deep =
+            folder.filePath(QStringLiteral("pictures/of/the/family/summer holidays"));
+        QVERIFY(QDir().mkpath(deep));
+        const QString picture = deep + QStringLiteral("/portrait of bo.png");
+        QVERIFY(picture.size() > 50);
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(picture));
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        prompt->queue(picture);
+        button("cmdPhotopath")->click();
+        QCOMPARE(box(11)->text(), picture);
+        button("cmdEdit_0")->click(); // Update
+        QCOMPARE(stored("Photo", "Adams").toString(), picture);
         QVERIFY(prompt->messages().isEmpty());
     }
 
