@@ -647,12 +647,8 @@ void Contactsbook::dropUnsavedChanges() {
         rsBook->cancelUpdate();
 }
 
-void Contactsbook::showDbError(const std::exception& error) {
-    const auto* dbError = dynamic_cast<const DbError*>(&error);
-    const QString text =
-        dbError ? QString::number(dbError->number) + QLatin1Char(' ') + dbError->description
-                : QString::fromLocal8Bit(error.what());
-    platform::messageBox(this, text, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+void Contactsbook::showDbError(const DbError& error) {
+    platform::messageBox(this, error.text(), platform::MsgButtons::Ok, platform::MsgIcon::Critical);
 }
 
 // --- window behaviour -------------------------------------------------------------

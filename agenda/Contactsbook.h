@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class DbError;
 class RecordSet;
 
 // "Contacts Book": the posts of tblPhonebook in the open agenda, listed by
@@ -70,7 +71,7 @@ private:
     void showPicture(const QString& path);
     void setRestoreButton(bool enabled, const QString& caption);
     void dropUnsavedChanges();
-    void showDbError(const std::exception& error);
+    void showDbError(const DbError& error);
     void onEmptyResult();
     void AddNewPost();
     void UpdatePost();

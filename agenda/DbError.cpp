@@ -1,8 +1,11 @@
 #include "DbError.h"
 
 DbError::DbError(int number, const QString& description)
-    : number(number), description(description),
-      whatText((QString::number(number) + QLatin1Char(' ') + description).toUtf8()) {}
+    : number(number), description(description), whatText(text().toUtf8()) {}
+
+QString DbError::text() const {
+    return QString::number(number) + QLatin1Char(' ') + description;
+}
 
 DbError DbError::noCurrentRecord() {
     return DbError(NoCurrentRecord,

@@ -36,6 +36,8 @@ public:
     static DbError objectClosed();
 
     const char* what() const noexcept override { return whatText.constData(); }
+    // The number, a space and the description: how the windows report the error.
+    QString text() const;
 
     int number;
     QString description;

@@ -230,11 +230,8 @@ void frmCal::showClock() {
     clockPanel->setText(platform::clock().now().toString(QStringLiteral("HH:mm")));
 }
 
-void frmCal::reportError(const std::exception& error) {
-    const auto* db = dynamic_cast<const DbError*>(&error);
-    QString text = db ? QString::number(db->number) + QLatin1Char(' ') + db->description
-                      : QString::fromLocal8Bit(error.what());
-    platform::messageBox(this, text, platform::MsgButtons::Ok, platform::MsgIcon::Critical);
+void frmCal::reportError(const DbError& error) {
+    platform::messageBox(this, error.text(), platform::MsgButtons::Ok, platform::MsgIcon::Critical);
 }
 
 void frmCal::ClearEvent() {

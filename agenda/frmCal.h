@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QTimer;
+class DbError;
 class RecordSet;
 
 // "New/Edit Calendar events": adds, changes, deletes and browses the events of
@@ -69,7 +70,7 @@ private:
     void connectControls();
     void setStatus(const QString& text);
     void refuse(const QString& text, QWidget* focus);
-    void reportError(const std::exception& error);
+    void reportError(const DbError& error);
     void calClicked(const QDate& date);
     void listClicked(int row);
     void alertChosen();

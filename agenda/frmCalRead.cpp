@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int MemoLength = 255;
 constexpr int TickMs = 30000;
 } // namespace
 
