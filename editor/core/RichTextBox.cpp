@@ -203,6 +203,19 @@ public:
         return toLogical(cursor.selectedText());
     }
 
+    // Plain text replaces the content in the default font and colour. Qt
+    // would give it the format at the caret, which after rich text is that
+    // text's own (and setFont leaves plain text's formats alone).
+    void setPlainContent(const QString& plain) {
+        QTextCursor caret = q->m_edit->textCursor();
+        caret.clearSelection();
+        caret.setCharFormat(QTextCharFormat());
+        q->m_edit->setTextCursor(caret);
+        q->m_edit->setPlainText(plain);
+        bulkText = withCrLf(plain);
+        rich = false;
+    }
+
     void readWholeText() { text = TextSnapshot(toLogical(doc->toRawText())); }
 
     // Brings the logical copy up to date after Qt reported an edit.
@@ -355,9 +368,7 @@ QString RichTextBox::Text() const {
 
 void RichTextBox::setText(const QString& text) {
     Private::OwnEdit edit(d.get(), true);
-    m_edit->setPlainText(text);
-    d->bulkText = withCrLf(text);
-    d->rich = false;
+    d->setPlainContent(text);
     edit.forceChange();
 }
 
@@ -553,9 +564,7 @@ bool RichTextBox::LoadFile(const QString& path, int type, QString* error) {
                                                    : QString::fromStdString(encoding::toUtf8(view));
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
-        m_edit->setPlainText(text);
-        d->bulkText = withCrLf(text);
-        d->rich = false;
+        d->setPlainContent(text);
     }
     edit.forceChange();
     return true;

@@ -44,6 +44,8 @@ private slots:
     void undoWithRealBox();
     void wrappedLinesCountRows();
     void selRtfKeepsColour();
+    void plainTextAfterRichTextIsPlain_data();
+    void plainTextAfterRichTextIsPlain();
     void rightAlignedParagraph();
     void dropReportsFiles();
     void mouseButtons();
@@ -345,6 +347,39 @@ void tst_RichTextBox::selRtfKeepsColour() {
     QCOMPARE(target.SelColor(), QColor(200, 0, 0));
     target.setSelStart(3);
     QVERIFY(target.SelColor() != QColor(200, 0, 0));
+}
+
+// Plain text that replaces rich text, and text typed into it afterwards, takes
+// the box's default font and colour, not the formats of the rich text before.
+void tst_RichTextBox::plainTextAfterRichTextIsPlain_data() {
+    QTest::addColumn<bool>("load");
+    QTest::newRow("LoadFile of a plain file") << true;
+    QTest::newRow("Text emptied, then typed") << false;
+}
+
+void tst_RichTextBox::plainTextAfterRichTextIsPlain() {
+    QFETCH(bool, load);
+    const QString rich = m_dir.filePath("bold.rtf");
+    QVERIFY(writeFile(rich, "{\\rtf1{\\fonttbl{\\f0 Courier New;}}{\\colortbl;\\red255\\green0"
+                            "\\blue0;}\\f0\\b\\cf1 Bold red\\par}"));
+    const QString plain = m_dir.filePath("plain.txt");
+    QVERIFY(writeFile(plain, "plain"));
+    RichTextBox box;
+    QVERIFY(box.LoadFile(rich));
+    box.setSelStart(3); // the caret inside the bold red text
+    if (load) {
+        QVERIFY(box.LoadFile(plain));
+    } else {
+        box.setText(QString());
+        box.setSelText("typed");
+    }
+    QTextCursor cursor(box.document());
+    cursor.setPosition(2);
+    const QTextCharFormat format = cursor.charFormat();
+    QCOMPARE(format.fontWeight(), int(QFont::Normal));
+    QVERIFY(!format.hasProperty(QTextFormat::ForegroundBrush));
+    QVERIFY(!format.hasProperty(QTextFormat::FontFamilies));
+    QCOMPARE(box.editor()->currentCharFormat().fontWeight(), int(QFont::Normal));
 }
 
 void tst_RichTextBox::rightAlignedParagraph() {
