@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "ContactsQuery.h"
 #include "DbError.h"
+#include "MemoLimit.h"
 #include "Prompt.h"
 #include "RecordSet.h"
 #include "RunDefApp.h"
@@ -143,14 +144,7 @@ QWidget* Contactsbook::buildInfoTab() {
     txtMemo = new QPlainTextEdit(page);
     txtMemo->setObjectName(indexed("txtPers", MemoBox));
     txtMemo->setAccessibleName(QStringLiteral("Memo"));
-    connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
-        // The memo column holds 250 characters; longer typing is cut there.
-        const QString text = txtMemo->toPlainText();
-        if (text.size() > MemoLength) {
-            txtMemo->setPlainText(text.left(MemoLength));
-            txtMemo->moveCursor(QTextCursor::End);
-        }
-    });
+    MemoLimit::apply(txtMemo, MemoLength);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(txtMemo);
     return page;

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "EventInput.h"
 #include "EventTime.h"
+#include "MemoLimit.h"
 #include "RecordSet.h"
 #include "RepeatDates.h"
 #include "WindowPlacement.h"
@@ -209,7 +210,7 @@ void frmCal::connectControls() {
     connect(cmdEdit[Get], &QPushButton::clicked, this, &frmCal::GetSound);
     connect(optAlert[0], &QRadioButton::toggled, this, &frmCal::alertChosen);
     connect(txtRepeatTimes, &QLineEdit::textChanged, this, &frmCal::repeatTimesChanged);
-    connect(txtCalMemo, &QPlainTextEdit::textChanged, this, &frmCal::limitMemo);
+    MemoLimit::apply(txtCalMemo, MemoLength);
     connect(Cal, &QCalendarWidget::selectionChanged, this,
             [this] { calClicked(Cal->selectedDate()); });
     connect(lstcal, &QListWidget::currentRowChanged, this, &frmCal::listClicked);
@@ -315,15 +316,6 @@ void frmCal::repeatTimesChanged() {
     else
         txtRepeatTimes->setCursorPosition(int(box.text.size()));
     adjustingCount = false;
-}
-
-void frmCal::limitMemo() {
-    QString text = txtCalMemo->toPlainText();
-    if (text.size() <= MemoLength)
-        return;
-    QSignalBlocker block(txtCalMemo);
-    txtCalMemo->setPlainText(text.left(MemoLength));
-    txtCalMemo->moveCursor(QTextCursor::End);
 }
 
 void frmCal::refuse(const QString& text, QWidget* focus) {

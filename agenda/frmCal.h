@@ -75,7 +75,6 @@ private:
     void listClicked(int row);
     void alertChosen();
     void repeatTimesChanged();
-    void limitMemo();
     void showClock();
 
     std::unique_ptr<RecordSet> rsCal;

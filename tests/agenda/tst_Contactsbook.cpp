@@ -431,6 +431,13 @@ private slots:
         QVERIFY(prompt->messages().isEmpty());
     }
 
+    void memoHoldsAtMost250Characters() {
+        openBook({{"Adams", "Bo"}});
+        auto* memo = book->findChild<QPlainTextEdit*>("txtPers_12");
+        memo->setPlainText(QString(300, QLatin1Char('m')));
+        QCOMPARE(memo->toPlainText().size(), 250);
+    }
+
     void mailWebAndHelpGoThroughTheShell() {
         platform::RecordingShell shell;
         openBook({{"Adams", "Bo"}});

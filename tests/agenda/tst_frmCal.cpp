@@ -247,6 +247,11 @@ private slots:
         QVERIFY(form->optAlert[1]->isChecked());
     }
 
+    void memoHoldsAtMost255Characters() {
+        form->txtCalMemo->setPlainText(QString(300, QLatin1Char('m')));
+        QCOMPARE(form->txtCalMemo->toPlainText().size(), 255);
+    }
+
     void browsingFollowsTheCalendar() {
         enterEvent(QStringLiteral("10:00"), QStringLiteral("Tomorrow's"), 1, QStringLiteral("2"));
         click(frmCal::AddNew);
