@@ -81,6 +81,11 @@ void frmNotePad::setCaption(const QString& text) {
     setWindowTitle(text);
 }
 
+void frmNotePad::setFilePath(const QString& path) {
+    setCaption(path);
+    main->setDocumentTab(tabKey(), modFileIO::FileNamePart(path), path);
+}
+
 bool frmNotePad::isUntitled() const {
     return caption().left(9) == QStringLiteral("Untitled:");
 }
@@ -351,6 +356,7 @@ void frmNotePad::Form_Activate() {
     mnuViewDocTabs->setChecked(!main->tbaDocuments->isHidden());
     main->recentFiles().RefreshRecentMenus();
     main->setDocumentTab(tabKey(), modFileIO::FileNamePart(caption()), caption());
+    main->selectDocumentTab(tabKey());
     rtfTmp->setFont(Text1->Font());
     main->ChildStatusChanged();
     if (!isUntitled() && isChanged())
@@ -657,7 +663,7 @@ void frmNotePad::dropFileOnText(const QString& path) {
     }
     // The caption keeps the dropped path as it is: on this file system letter
     // case tells files apart.
-    setCaption(path);
+    setFilePath(path);
     Text1->setTag(docChanged);
     main->recentFiles().AddRecentFile(path);
     if (statusBarVisible())

@@ -26,6 +26,8 @@ public:
     void setTag(int n) { slot = n; }
     QString caption() const;
     void setCaption(const QString& text);
+    // The document now names this file: caption and tab follow.
+    void setFilePath(const QString& path);
     bool isUntitled() const; // caption begins with "Untitled:"
     bool isChanged() const;  // change tag is "docChanged"
     QString tabKey() const;  // "key" + Tag

@@ -214,8 +214,7 @@ bool WriteDocumentFile(frmNotePad* document, const QString& path) {
                              SettingsStore::AppTitle);
         return false;
     }
-    document->setCaption(path);
-    mdi().setDocumentTab(document->tabKey(), FileNamePart(path), path);
+    document->setFilePath(path);
     document->Text1->setTag(QStringLiteral("docUnchanged"));
     return true;
 }

@@ -407,7 +407,12 @@ void frmMDI::setDocumentTab(const QString& key, const QString& caption, const QS
         return;
     tabDocuments->setTabText(index, caption);
     tabDocuments->setTabToolTip(index, toolTip);
-    tabDocuments->setCurrentIndex(index);
+}
+
+void frmMDI::selectDocumentTab(const QString& key) {
+    const int index = tabIndex(key);
+    if (index >= 0)
+        tabDocuments->setCurrentIndex(index);
 }
 
 // ---------------------------------------------------------------- closing

@@ -84,6 +84,7 @@ public:
     void addDocumentTab(int position, const QString& key, const QString& caption);
     void removeDocumentTab(const QString& key);
     void setDocumentTab(const QString& key, const QString& caption, const QString& toolTip);
+    void selectDocumentTab(const QString& key);
 
     // The menus of the active document replace the frame's own File menu.
     void showMenusOf(frmNotePad* document);

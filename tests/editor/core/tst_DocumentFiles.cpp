@@ -210,6 +210,24 @@ private slots:
         QVERIFY(document(1)->isChanged());
     }
 
+    // Saving renames a document's tab; the selected tab stays the active document's.
+    void saveAllKeepsTheActiveTabSelected() {
+        const QString first = file("first.txt", "1"), second = file("second.txt", "2");
+        QVERIFY(modFileIO::OpenDocumentFile(first));
+        QVERIFY(modFileIO::OpenDocumentFile(second));
+        for (frmNotePad* doc : mdi->openDocuments())
+            doc->Text1->setText("edited");
+        frmNotePad* active = mdi->findOpenDocument(first);
+        mdi->showDocument(active);
+        QCOMPARE(mdi->activeDocument(), active);
+        ScriptedPrompt prompt;
+        prompt.queue(home.filePath("untitled.txt"));
+        active->mnuFile->findChild<QAction*>("mnuFileSaveAll")->trigger();
+        QCOMPARE(contents(second), QByteArray("edited\r\n"));
+        QCOMPARE(mdi->tabDocuments->tabText(mdi->tabIndex("key1")), QString("untitled.txt"));
+        QCOMPARE(mdi->tabDocuments->currentIndex(), mdi->tabIndex(active->tabKey()));
+    }
+
     void saveAsAddsToRecentUnlessCancelled() {
         ScriptedPrompt prompt;
         frmNotePad* doc = document(1);
@@ -282,6 +300,8 @@ private slots:
         doc->dropFileOnText(path);
         QCOMPARE(doc->Text1->Text(), QString("dropped"));
         QCOMPARE(doc->caption(), path);
+        QCOMPARE(mdi->tabDocuments->tabText(mdi->tabIndex("key1")), QString("dropped.txt"));
+        QCOMPARE(mdi->tabDocuments->tabToolTip(mdi->tabIndex("key1")), path);
         QVERIFY(doc->isChanged());
         QCOMPARE(mdi->recentFiles().captions(), QStringList{path});
         doc->dropFileOnText(home.filePath("gone.txt"));
