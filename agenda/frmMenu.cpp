@@ -13,6 +13,7 @@
 #include "modAssociate.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -230,11 +231,18 @@ void frmMenu::mnuRestoreAgenda_Click() {
     const QString path = platform::prompt().openFile(this, CDCreateOpen);
     if (path.isEmpty())
         return;
+    CDCreateOpen.defaultName.clear();
+    // What is restored replaces an agenda of the same name: it must be one.
+    const QString reason = CheckAgendaFile(path, AgendaUse::CopyFrom);
+    if (!reason.isEmpty()) {
+        report(QStringLiteral("\"%1\" cannot be restored: %2.")
+                   .arg(QDir::toNativeSeparators(path), reason));
+        return;
+    }
     const QString error =
         AgendaFiles::copyAgenda(path, AgendaFiles::restoreTarget(path, agendaFolder()));
     if (!error.isEmpty())
         report(error);
-    CDCreateOpen.defaultName.clear();
 }
 
 // --- windows ------------------------------------------------------------------------

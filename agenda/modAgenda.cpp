@@ -109,7 +109,8 @@ bool HasConnection() {
     return connectionStore() != nullptr;
 }
 
-QString CheckAgendaFile(const QString& path) {
+QString CheckAgendaFile(const QString& path, AgendaUse use) {
+    const bool opening = use == AgendaUse::Open;
     QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return QStringLiteral("the file does not exist");
@@ -117,15 +118,15 @@ QString CheckAgendaFile(const QString& path) {
         return QStringLiteral("it is a folder, not a file");
     if (!info.isReadable())
         return QStringLiteral("the file cannot be read");
-    if (!info.isWritable())
+    if (opening && !info.isWritable())
         return QStringLiteral("the file is read-only");
     try {
         Connection connection(path);
         connection.open();
-        if (sqlite3_db_readonly(connection.handle(), "main") == 1)
+        if (opening && sqlite3_db_readonly(connection.handle(), "main") == 1)
             return QStringLiteral("the file is read-only");
         QString tables = checkTables(connection);
-        if (!tables.isEmpty())
+        if (!tables.isEmpty() || !opening)
             return tables;
         // A shared lock shows whether another program holds the file for writing.
         connection.execute(QStringLiteral("BEGIN IMMEDIATE"));

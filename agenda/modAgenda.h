@@ -34,11 +34,16 @@ Connection& OpenConnection();
 void ReleaseConnection();
 bool HasConnection();
 
+// What a checked agenda file is for: opening it needs a file the program can
+// write and no other program holds; copying from it (a backup being restored)
+// only needs an agenda that can be read.
+enum class AgendaUse { Open, CopyFrom };
+
 // Why `path` is not a usable agenda, in words for the user ("the file does not
 // exist", "the file is not an agenda database", "the table tblCal is missing",
 // "the agenda is in use by another program", ...); empty when it is usable.
 // Reads only: the file is neither created nor changed.
-QString CheckAgendaFile(const QString& path);
+QString CheckAgendaFile(const QString& path, AgendaUse use = AgendaUse::Open);
 
 // The day query: the rows of tblCal on `day`, all columns, sorted by time.
 QString DayQuery();

@@ -216,16 +216,44 @@ private slots:
 
     void restoreAgenda() {
         QDir().mkpath(home.filePath("usb"));
-        const QString chosen = home.filePath("usb/work.adr");
-        writeBytes(chosen, "the backup's bytes");
+        const QString chosen = agendaFile("usb/work.adr");
+        {
+            Connection backup(chosen);
+            insertCalEvent(backup, QDate(2026, 12, 17), "09:00:00", "In the backup", "", 0, {});
+        }
         const QString restored = frmMenu::agendaFolder() + "/work.adr";
         writeBytes(restored, "an agenda of the same name");
         prompt->queue(chosen);
         trigger("mnuRestoreAgenda");
         QCOMPARE(prompt->last().title, QString("Select Agenda to restore"));
-        QCOMPARE(bytesOf(restored), QByteArray("the backup's bytes"));
+        QCOMPARE(bytesOf(restored), bytesOf(chosen));
         QCOMPARE(shownEntries(), noAgendaEntries);
         QVERIFY(prompt->messages().isEmpty());
+    }
+
+    // A file that is no agenda never replaces the agenda of its name.
+    void restoreRefusesWhatIsNoAgenda_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QByteArray("Dear diary,\nnothing to see.\n");
+        QTest::newRow("empty file") << QByteArray();
+    }
+
+    void restoreRefusesWhatIsNoAgenda() {
+        QFETCH(QByteArray, content);
+        QDir().mkpath(home.filePath("usb"));
+        const QString chosen = home.filePath("usb/home.adr");
+        writeBytes(chosen, content);
+        const QString kept = frmMenu::agendaFolder() + "/home.adr";
+        QFile::remove(kept);
+        QVERIFY(copyWritable(templateCopy, kept));
+        const QByteArray before = bytesOf(kept);
+        prompt->queue(chosen);
+        trigger("mnuRestoreAgenda");
+        QCOMPARE(prompt->messages().size(), 1);
+        QVERIFY(prompt->messages().first().contains(chosen));
+        QCOMPARE(prompt->last().icon, platform::MsgIcon::Critical);
+        QCOMPARE(bytesOf(kept), before);
+        QCOMPARE(bytesOf(chosen), content);
     }
 
     void showAndHideEntries_data() {
