@@ -70,13 +70,6 @@ void frmCalRead::showSelectedMemo() {
                                                                : QString());
 }
 
-void frmCalRead::bringUp() {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
-
 void frmCalRead::Timer1_Timer() {
     try {
         LoadTodayEvents();
@@ -88,7 +81,7 @@ void frmCalRead::Timer1_Timer() {
             return;
         }
         for (const AlertRules::Alert& alert : tick.alerts) {
-            bringUp();
+            ShowAgendaWindow(this);
             lstcal->setCurrentRow(alert.listindex);
             if (!alert.sound.isEmpty())
                 platform::shell().open(alert.sound, platform::Shell::WindowMode::Minimized);

@@ -37,7 +37,6 @@ protected:
 
 private:
     void showSelectedMemo();
-    void bringUp();
 
     AlertRules alerts;
 };
