@@ -126,10 +126,7 @@ void frmNotePad::createFileMenu() {
     connect(addItem(mnuFile, "mnuFileClose", QStringLiteral("&Close")), &QAction::triggered, this,
             [this] { closeDocument(); });
     connect(addItem(mnuFile, "mnuCloseAll", QStringLiteral("C&lose All")), &QAction::triggered,
-            main, [this] {
-                for (frmNotePad* document : main->openDocuments())
-                    document->closeDocument();
-            });
+            main, &frmMDI::CloseAll);
     mnuFile->addSeparator();
     connect(addItem(mnuFile, "mnuFileSave", QStringLiteral("&Save"),
                     QKeySequence(Qt::CTRL | Qt::Key_S)),
@@ -137,10 +134,7 @@ void frmNotePad::createFileMenu() {
     connect(addItem(mnuFile, "mnuFileSaveAs", QStringLiteral("Save &As...")), &QAction::triggered,
             this, &frmNotePad::mnuSaveAs_Click);
     connect(addItem(mnuFile, "mnuFileSaveAll", QStringLiteral("Save A&ll")), &QAction::triggered,
-            main, [this] {
-                for (frmNotePad* document : main->openDocuments())
-                    document->SaveFile();
-            });
+            main, &frmMDI::SaveAll);
     mnuRevertToSaved = addItem(mnuFile, "mnuRevertToSaved", QStringLiteral("Revert To Save&d"),
                                QKeySequence(), false);
     connect(mnuRevertToSaved, &QAction::triggered, this, &frmNotePad::mnuRevertToSaved_Click);

@@ -57,10 +57,7 @@ void DocumentTabBar::createMenu() {
     mnuCloseDocument = mnuDocTabs->addAction(QStringLiteral("Close"));
     connect(mnuCloseDocument, &QAction::triggered, this, &DocumentTabBar::closeSelected);
     mnuCloseAllDocuments = mnuDocTabs->addAction(QStringLiteral("Close All"));
-    connect(mnuCloseAllDocuments, &QAction::triggered, main, [this] {
-        for (frmNotePad* document : main->openDocuments())
-            document->closeDocument();
-    });
+    connect(mnuCloseAllDocuments, &QAction::triggered, main, &frmMDI::CloseAll);
     mnuDocTabs->addSeparator();
     QMenu* styleMenu = mnuDocTabs->addMenu(QStringLiteral("Style"));
     auto* group = new QActionGroup(this);

@@ -181,14 +181,11 @@ void MainToolbar::click(const QString& key) {
             // searching is part of the editor.
             callByName(main->activeDocument(), procedure.value());
         } else if (key == QLatin1String("New")) {
-            main->NewDocument();
-            if (!main->SBarMain->isHidden())
-                main->UpdateFileStatus();
+            main->mnuFileNew_Click();
         } else if (key == QLatin1String("Open")) {
             modFileIO::OpenFileCommand();
         } else if (key == QLatin1String("saveAll")) {
-            for (frmNotePad* document : main->openDocuments())
-                document->SaveFile();
+            main->SaveAll();
         } else if (key == QLatin1String("NextWindow")) {
             main->SelNextWin();
         } else if (key == QLatin1String("PrevWindow")) {

@@ -281,6 +281,16 @@ void frmMDI::mnuFileNew_Click() {
     }
 }
 
+void frmMDI::SaveAll() {
+    for (frmNotePad* document : openDocuments())
+        document->SaveFile();
+}
+
+void frmMDI::CloseAll() {
+    for (frmNotePad* document : openDocuments())
+        document->closeDocument();
+}
+
 void frmMDI::mnuRecentFile_Click(const QString& path) {
     modFileIO::OpenDocumentFile(path);
     recent->RefreshRecentMenus();

@@ -55,6 +55,13 @@ public:
     frmNotePad* findOpenDocument(const QString& path) const;
 
     void NewDocument();
+    // New from the frame's menu and the toolbar: the status panels follow, and
+    // an error shows the error box.
+    void mnuFileNew_Click();
+    // Save All: every open document saves in turn (untitled ones ask for a name).
+    void SaveAll();
+    // Close All: every open document closes, each with its own question.
+    void CloseAll();
     void dupeWindow();
     void ShowErrorBox(long number, const QString& description, const QString& source);
     // Main window's own Exit: ends the program at once, storing nothing.
@@ -123,7 +130,6 @@ private:
     void storePlacement();
     bool askEveryDocument();
     void openCommandLine(const QString& path);
-    void mnuFileNew_Click();
     void mnuRecentFile_Click(const QString& path);
     void onSubWindowActivated(QMdiSubWindow* window);
 
