@@ -43,19 +43,8 @@ const QHash<QString, const char*>& documentProcedures() {
     return table;
 }
 
-// The procedures the document window class offers today. Procedures declared as
-// slots or Q_INVOKABLE are found by name as well, so a command joins the
-// toolbar as soon as the document window offers it.
-using Procedure = void (frmNotePad::*)();
-const QHash<QByteArray, Procedure>& knownProcedures() {
-    static const QHash<QByteArray, Procedure> table = {
-        {"SaveFile", &frmNotePad::SaveFile}, {"EditCut", &frmNotePad::EditCut},
-        {"EditCopy", &frmNotePad::EditCopy}, {"EditPaste", &frmNotePad::EditPaste},
-        {"Undo", &frmNotePad::Undo},         {"Redo", &frmNotePad::Redo},
-    };
-    return table;
-}
-
+// The document window's procedures are its public slots (or Q_INVOKABLE), found
+// by name, so a command joins the toolbar as soon as the window offers it.
 bool hasInvokable(const QMetaObject* meta, const char* name) {
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
         if (meta->method(i).name() == name && meta->method(i).parameterCount() == 0)
@@ -153,21 +142,15 @@ bool MainToolbar::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- clicks
 
 bool MainToolbar::documentsOffer(const char* name) {
-    return knownProcedures().contains(name) || hasInvokable(&frmNotePad::staticMetaObject, name);
+    return hasInvokable(&frmNotePad::staticMetaObject, name);
 }
 
 bool MainToolbar::callByName(QObject* target, const char* name) {
     if (!target)
         return false;
     try {
-        if (hasInvokable(target->metaObject(), name))
-            return QMetaObject::invokeMethod(target, name, Qt::DirectConnection);
-        auto* document = qobject_cast<frmNotePad*>(target);
-        const auto procedure = knownProcedures().constFind(name);
-        if (!document || procedure == knownProcedures().constEnd())
-            return false;
-        (document->*procedure.value())();
-        return true;
+        return hasInvokable(target->metaObject(), name) &&
+               QMetaObject::invokeMethod(target, name, Qt::DirectConnection);
     } catch (const std::exception&) {
         return true; // the toolbar passes over failures
     }
