@@ -431,9 +431,7 @@ void RichTextBox::setSelColor(const QColor& color) {
     Private::OwnEdit edit(d.get());
     QTextCharFormat format;
     format.setForeground(color);
-    QTextCursor cursor = m_edit->textCursor();
-    if (cursor.hasSelection())
-        cursor.mergeCharFormat(format);
+    // Applies to the selection when there is one, else to the text typed next.
     m_edit->mergeCurrentCharFormat(format);
     edit.forceChange();
 }
