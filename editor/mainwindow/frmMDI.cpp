@@ -237,7 +237,12 @@ void frmMDI::showDocument(frmNotePad* document) {
         document->frame()->move(step, step);
     }
     document->show();
-    document->frame()->show();
+    // A slot's window keeps the state it closed in: a minimised one comes back
+    // at its normal size, not as an icon the typing would go into unseen.
+    if (document->frame()->isMinimized())
+        document->frame()->showNormal();
+    else
+        document->frame()->show();
     mdiArea->setActiveSubWindow(document->frame());
     document->Text1->setFocus();
 }

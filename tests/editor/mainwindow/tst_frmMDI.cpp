@@ -308,6 +308,19 @@ private slots:
         QCOMPARE(prompt.messages().size(), 0);
     }
 
+    // A slot's window that was minimised when it closed does not bring the new
+    // document back as an icon.
+    void reusedWindowIsNotMinimised() {
+        start();
+        mdi->NewDocument();
+        document(2)->frame()->showMinimized();
+        QVERIFY(document(2)->closeDocument());
+        mdi->NewDocument();
+        QVERIFY(!document(2)->frame()->isMinimized());
+        QVERIFY(document(2)->frame()->isVisible());
+        QCOMPARE(mdi->activeDocument(), document(2));
+    }
+
     void tinyWindowGetsAHundredPixelTextBox() {
         start();
         frmNotePad* doc = document(1);
