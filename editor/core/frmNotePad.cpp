@@ -423,10 +423,12 @@ void frmNotePad::Form_Unload() {
     loaded = false;
     main->removeDocumentTab(tabKey());
     main->documents().freeSlot(slot);
-    // The window stays in its slot for reuse; its text and history go now.
+    // The window stays in its slot for reuse; its text, history and typing
+    // mode go now, as they would with a new window.
     history.clear();
     Text1->setText(QString());
     Text1->setTag(docUnChanged);
+    Text1->editor()->setOverwriteMode(false);
     if (!main->documents().AnyDocumentOpen())
         main->recentFiles().RefreshRecentMenus();
     main->ChildStatusChanged();

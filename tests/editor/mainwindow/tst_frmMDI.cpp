@@ -308,15 +308,17 @@ private slots:
         QCOMPARE(prompt.messages().size(), 0);
     }
 
-    // A slot's window that was minimised when it closed does not bring the new
-    // document back as an icon.
-    void reusedWindowIsNotMinimised() {
+    // A slot's window that was minimised or overwriting when it closed brings
+    // the new document back neither as an icon nor overwriting.
+    void reusedWindowStartsAfresh() {
         start();
         mdi->NewDocument();
         document(2)->frame()->showMinimized();
+        document(2)->Text1->editor()->setOverwriteMode(true);
         QVERIFY(document(2)->closeDocument());
         mdi->NewDocument();
         QVERIFY(!document(2)->frame()->isMinimized());
+        QVERIFY(!document(2)->Text1->editor()->overwriteMode());
         QVERIFY(document(2)->frame()->isVisible());
         QCOMPARE(mdi->activeDocument(), document(2));
     }
