@@ -110,7 +110,9 @@ QString QtPrompt::openFile(QWidget* parent, const FileRequest& request) {
 
 QString QtPrompt::saveFile(QWidget* parent, const FileRequest& request) {
     QString start = request.initialDir;
-    if (!request.defaultName.isEmpty())
+    if (QFileInfo(request.defaultName).isAbsolute())
+        start = request.defaultName;
+    else if (!request.defaultName.isEmpty())
         start =
             start.isEmpty() ? request.defaultName : start + QLatin1Char('/') + request.defaultName;
     QFileDialog dialog(parent, request.title, start, qtFilter(request.filter));

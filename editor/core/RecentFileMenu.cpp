@@ -1,5 +1,7 @@
 #include "RecentFileMenu.h"
 
+#include "MenuText.h"
+
 #include "RecentFiles.h"
 
 #include <QAction>
@@ -29,7 +31,7 @@ void RecentFileMenu::show(const QStringList& paths) {
         QAction* action = mnuRecentFile[k];
         // The caption shows the path; "&" would otherwise become a mnemonic.
         QString caption = paths[k - 1];
-        action->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setText(literalMenuText(caption));
         action->setData(paths[k - 1]);
         action->setVisible(true);
     }

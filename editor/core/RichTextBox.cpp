@@ -2,7 +2,6 @@
 
 #include "RtfReader.h"
 #include "RtfWriter.h"
-#include "Windows1252.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -36,9 +35,12 @@ QString toLogical(QString text) {
     return text;
 }
 
+// Line breaks of every kind, the line separator U+2028 included: the editor
+// knows only paragraphs, so that a break is CR LF in every position, save and
+// undo step.
 bool isBreak(QChar c) {
     const char16_t u = c.unicode();
-    return u == u'\r' || u == u'\n' || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
+    return u == u'\r' || u == u'\n' || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
 }
 
 // Plain text as the document holds it once inserted, with CR LF breaks:
@@ -74,6 +76,11 @@ QString withCrLf(const QString& text) {
     return out;
 }
 
+bool isShiftEnter(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+           (key.modifiers() & Qt::ShiftModifier);
+}
+
 int shiftState(Qt::KeyboardModifiers modifiers) {
     int shift = 0;
     if (modifiers & Qt::ShiftModifier)
@@ -107,6 +114,24 @@ QStringList localFiles(const QMimeData* mime) {
             files << url.toLocalFile();
     return files;
 }
+
+// The text widget of the box. Pasted and dropped text comes in with its line
+// separators turned into paragraph breaks.
+class PlainEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source || !source->hasText() || !source->text().contains(QChar::LineSeparator)) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QMimeData plain;
+        plain.setText(source->text().replace(QChar::LineSeparator, QLatin1Char('\n')));
+        QPlainTextEdit::insertFromMimeData(&plain);
+    }
+};
 
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
@@ -164,6 +189,8 @@ public:
     bool bulkEdit = false; // the whole text is taken again when the edit ends
     QString bulkText;      // what a bulk edit put in, with CR LF (empty: read it back)
     bool rich = false;     // the text carries its own fonts (RTF)
+    int fileType = rtfText;
+    TextFileFormat fileFormat;
     int rightMargin = NoWrapMargin;
     int lastSelStart = -1, lastSelLength = -1;
     bool selectionHidden = false;
@@ -211,8 +238,8 @@ public:
         caret.clearSelection();
         caret.setCharFormat(QTextCharFormat());
         q->m_edit->setTextCursor(caret);
-        q->m_edit->setPlainText(plain);
         bulkText = withCrLf(plain);
+        q->m_edit->setPlainText(bulkText);
         rich = false;
     }
 
@@ -326,7 +353,7 @@ private:
 };
 
 RichTextBox::RichTextBox(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(this)) {
-    m_edit = new QPlainTextEdit(this);
+    m_edit = new PlainEdit(this);
     m_edit->setContextMenuPolicy(Qt::NoContextMenu);
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* layout = new QVBoxLayout(this);
@@ -418,7 +445,7 @@ QString RichTextBox::SelText() const {
 void RichTextBox::setSelText(const QString& text) {
     Private::OwnEdit edit(d.get());
     QTextCursor cursor = m_edit->textCursor();
-    cursor.insertText(text);
+    cursor.insertText(withCrLf(text));
     m_edit->setTextCursor(cursor);
 }
 
@@ -483,14 +510,6 @@ void RichTextBox::setFont(const QFont& font) {
     Private::OwnEdit edit(d.get());
     m_edit->setFont(font);
     d->doc->setDefaultFont(font);
-    if (d->rich) {
-        // Text read from RTF carries its own fonts: the default font replaces them.
-        QTextCharFormat format;
-        format.setFont(font, QTextCharFormat::FontPropertiesAll);
-        QTextCursor all(d->doc);
-        all.select(QTextCursor::Document);
-        all.mergeCharFormat(format);
-    }
     edit.forceChange();
 }
 
@@ -556,16 +575,31 @@ bool RichTextBox::LoadFile(const QString& path, int type, QString* error) {
         d->doc->setUndoRedoEnabled(true);
         m_edit->moveCursor(QTextCursor::Start);
         d->rich = true;
+        setFileFormat(rtfRTF, TextFileFormat::newDocument());
     } else {
-        const std::string_view view(bytes.constData(), size_t(bytes.size()));
-        QString text = encoding::isValidUtf8(view) ? QString::fromUtf8(bytes)
-                                                   : QString::fromStdString(encoding::toUtf8(view));
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        d->setPlainContent(text);
+        TextFileFormat format;
+        d->setPlainContent(TextFileFormat::decode(bytes, &format));
+        setFileFormat(rtfText, format);
     }
     edit.forceChange();
     return true;
+}
+
+int RichTextBox::fileType() const {
+    return d->fileType;
+}
+
+TextFileFormat RichTextBox::fileFormat() const {
+    return d->fileFormat;
+}
+
+void RichTextBox::setFileFormat(int type, const TextFileFormat& format) {
+    d->fileType = type;
+    d->fileFormat = format;
+}
+
+QByteArray RichTextBox::rtfBytes() const {
+    return RtfWriter::write(*d->doc, 0, d->doc->characterCount() - 1, m_edit->font()).toLatin1();
 }
 
 bool RichTextBox::SaveFile(const QString& path, int type, QString* error) const {
@@ -575,10 +609,7 @@ bool RichTextBox::SaveFile(const QString& path, int type, QString* error) const 
             *error = file.errorString();
         return false;
     }
-    const QByteArray bytes =
-        type == rtfText
-            ? Text().toUtf8()
-            : RtfWriter::write(*d->doc, 0, d->doc->characterCount() - 1, m_edit->font()).toLatin1();
+    const QByteArray bytes = type == rtfText ? Text().toUtf8() : rtfBytes();
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
@@ -751,6 +782,16 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
         emit KeyDown(code, shiftState(key->modifiers()));
         if (code == 0)
             return true;
+        if (isShiftEnter(*key)) {
+            // The widget would put a line separator inside the paragraph.
+            if (!m_edit->isReadOnly()) {
+                QTextCursor cursor = m_edit->textCursor();
+                cursor.insertBlock();
+                m_edit->setTextCursor(cursor);
+                m_edit->ensureCursorVisible();
+            }
+            return true;
+        }
         break;
     }
     case QEvent::Resize:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextFileFormat.h"
 #include "TextSnapshot.h"
 #include "UndoElement.h"
 #include "UndoHistory.h"
@@ -94,8 +95,9 @@ public:
     void setSelAlignment(int alignment);
 
     // --- Appearance ----------------------------------------------------------
-    // Default font (name, size, bold, italic, weight). Setting applies it to
-    // the whole text and raises Change.
+    // Default font (name, size, bold, italic, weight): the font of text
+    // without a font of its own (plain text, and rich text the file gave no
+    // font). Fonts read from a rich text file stay. Setting raises Change.
     QFont Font() const;
     void setFont(const QFont& font);
     // Default text colour (foreground of text without its own colour).
@@ -118,9 +120,19 @@ public:
     // --- Files ---------------------------------------------------------------
     // Replaces the content by the file. rtfRTF (0): RTF when the file starts
     // like RTF ("{\rtf"), else plain text; rtfText (1): plain text. Plain text
-    // is UTF-8 when valid, else Windows-1252. Raises Change. On failure the
-    // content is unchanged, `error` gets a description and false is returned.
+    // is decoded as TextFileFormat says (UTF-16 by its mark, UTF-8 when valid,
+    // else Windows-1252). Raises Change. On failure the content is unchanged,
+    // `error` gets a description and false is returned.
     bool LoadFile(const QString& path, int type = rtfRTF, QString* error = nullptr);
+    // How the content was last read from a file: rtfRTF or rtfText, and for
+    // plain text its encoding and line ends, so that a save can write it back
+    // the same way. A box that never loaded a file holds plain text in the
+    // format of a new document; the document windows reset it for a new use.
+    int fileType() const;
+    TextFileFormat fileFormat() const;
+    void setFileFormat(int type, const TextFileFormat& format);
+    // The whole content as the RTF that SelRTF writes for a selection.
+    QByteArray rtfBytes() const;
     // Writes the text: rtfText (1) as UTF-8 plain text with CR LF breaks,
     // rtfRTF (0) as RTF. Written through a temporary file that replaces the
     // target only when complete. False with `error` on failure.
@@ -163,6 +175,7 @@ public:
 
     // UndoTextTarget
     int undoTextLength() const override { return TextLen(); }
+    TextSnapshot undoText() const override { return snapshot(); }
     void undoSetSelStart(int pos) override { setSelStart(pos); }
     void undoSetSelLength(int len) override { setSelLength(len); }
     void undoSetSelText(const QString& text) override { setSelText(text); }

@@ -15,13 +15,25 @@ struct Run {
     QString text;
     QTextCharFormat format;
     bool paragraphEnd = false;
+    // At the start of each paragraph: \pard, with \qr or \qc for its alignment.
+    QString paragraphStart;
 };
+
+QString paragraphControls(const QTextBlock& block) {
+    const Qt::Alignment alignment = block.blockFormat().alignment();
+    if (alignment & Qt::AlignRight)
+        return QStringLiteral("\\pard\\qr");
+    if (alignment & Qt::AlignHCenter)
+        return QStringLiteral("\\pard\\qc");
+    return QStringLiteral("\\pard");
+}
 
 // The runs of text between two Qt positions, split at paragraph ends.
 QList<Run> collectRuns(const QTextDocument& document, int from, int to) {
     QList<Run> runs;
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
+        runs.append({QString(), QTextCharFormat(), false, paragraphControls(block)});
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int start = std::max(fragment.position(), from);
@@ -80,6 +92,10 @@ QString RtfWriter::write(const QTextDocument& document, int from, int to,
     for (const Run& run : runs) {
         if (run.paragraphEnd) {
             body += QLatin1String("\\par\r\n");
+            continue;
+        }
+        if (!run.paragraphStart.isEmpty()) {
+            body += run.paragraphStart;
             continue;
         }
         const QTextCharFormat& f = run.format;

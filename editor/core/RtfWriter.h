@@ -7,7 +7,8 @@ class QTextDocument;
 
 // Writes part of a QTextDocument as RTF: one font and one colour table, then
 // the text with its fonts, sizes, colours, bold, italic, underline and
-// strike-through; paragraphs end in \par. Characters outside ASCII are
+// strike-through; paragraphs start with \pard and their alignment and end in
+// \par. Characters outside ASCII are
 // written as \uN with a '?' fallback, so the result is plain ASCII.
 class RtfWriter {
 public:

@@ -12,6 +12,38 @@ std::pair<int, int> spanRange(int lengthA, int lengthB, int p) {
     return {std::max(p - d, 1) - 1, d};
 }
 
+int textLength(const QString& text) {
+    return int(text.size());
+}
+
+int textLength(const TextSnapshot& text) {
+    return text.length();
+}
+
+// Widens [start, start + length) of `text` so that it never ends between the
+// two halves of a surrogate pair: an undo step takes or puts back whole
+// characters, never half an emoji.
+template <typename Text>
+std::pair<int, int> wholeCharacters(const Text& text, int start, int length) {
+    const int size = textLength(text);
+    start = std::clamp(start, 0, size);
+    int end = std::clamp(start + length, start, size);
+    if (start > 0 && start < size && text.at(start).isLowSurrogate() &&
+        text.at(start - 1).isHighSurrogate())
+        --start;
+    if (end > 0 && end < size && text.at(end).isLowSurrogate() &&
+        text.at(end - 1).isHighSurrogate())
+        ++end;
+    return {start, end - start};
+}
+
+template <typename Text> QString changedSpan(const Text& a, const Text& b, int p) {
+    const auto [start, d] = spanRange(textLength(a), textLength(b), p);
+    const Text& longer = textLength(a) > textLength(b) ? a : b;
+    const auto [from, length] = wholeCharacters(longer, start, d);
+    return longer.mid(from, length);
+}
+
 } // namespace
 
 void UndoHistory::record(const UndoElement& state) {
@@ -26,20 +58,18 @@ void UndoHistory::clear() {
 }
 
 QString UndoHistory::ChangedSpan(const QString& a, const QString& b, int p) {
-    const auto [start, d] = spanRange(int(a.size()), int(b.size()), p);
-    const QString& longer = a.size() > b.size() ? a : b;
-    return longer.mid(start, d);
+    return changedSpan(a, b, p);
 }
 
 QString UndoHistory::ChangedSpan(const TextSnapshot& a, const TextSnapshot& b, int p) {
-    const auto [start, d] = spanRange(a.length(), b.length(), p);
-    const TextSnapshot& longer = a.length() > b.length() ? a : b;
-    return longer.mid(start, d);
+    return changedSpan(a, b, p);
 }
 
 // Inserts s at the caret, then selects it, or, for one character or a line
-// break, leaves the caret after it.
+// break, leaves the caret after it. A caret inside a character moves after it.
 void UndoHistory::insertAndPlace(UndoTextTarget& box, int caret, const QString& s) {
+    const auto [start, length] = wholeCharacters(box.undoText(), caret, 0);
+    caret = start + length;
     box.undoSetSelStart(caret);
     box.undoSetSelText(s);
     box.undoSetSelStart(caret);
@@ -59,10 +89,12 @@ bool UndoHistory::Undo(UndoTextTarget& box) {
     const UndoElement& prev = UndoStack.at(UndoStack.size() - 2);
     if (prev.TextLen < cur.TextLen) {
         // The last change inserted text: take it out again before the caret.
-        const int d = cur.TextLen - prev.TextLen;
+        const auto [start, length] = wholeCharacters(
+            box.undoText(), std::max(cur.SelStart - (cur.TextLen - prev.TextLen), 0),
+            cur.TextLen - prev.TextLen);
         box.undoHideSelection(true);
-        box.undoSetSelStart(std::max(cur.SelStart - d, 0));
-        box.undoSetSelLength(d);
+        box.undoSetSelStart(start);
+        box.undoSetSelLength(length);
         box.undoSetSelText(QString());
         box.undoHideSelection(false);
     } else {
@@ -87,13 +119,16 @@ bool UndoHistory::Redo(UndoTextTarget& box) {
     const int currentLen = box.undoTextLength();
     if (item.TextLen < currentLen) {
         // The change to repeat removed text.
-        box.undoSetSelStart(item.SelStart);
-        box.undoSetSelLength(currentLen - item.TextLen);
+        const auto [start, length] =
+            wholeCharacters(box.undoText(), item.SelStart, currentLen - item.TextLen);
+        box.undoSetSelStart(start);
+        box.undoSetSelLength(length);
         box.undoSetSelText(QString());
     } else {
         // It inserted text: the characters of item.Text that end at its caret.
         const auto [start, d] = spanRange(currentLen, item.TextLen, item.SelStart + 1);
-        const QString s = item.Text.mid(start, d);
+        const auto [from, length] = wholeCharacters(item.Text, start, d);
+        const QString s = item.Text.mid(from, length);
         insertAndPlace(box, std::max(item.SelStart - int(s.size()), 0), s);
     }
     UndoStack.append(item);

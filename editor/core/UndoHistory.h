@@ -11,6 +11,7 @@ class UndoTextTarget {
 public:
     virtual ~UndoTextTarget() = default;
     virtual int undoTextLength() const = 0;
+    virtual TextSnapshot undoText() const = 0;            // the whole text, as it is now
     virtual void undoSetSelStart(int pos) = 0;            // puts the caret, empties the selection
     virtual void undoSetSelLength(int len) = 0;           // selects from the caret
     virtual void undoSetSelText(const QString& text) = 0; // replaces the selection

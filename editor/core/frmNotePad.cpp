@@ -323,6 +323,7 @@ void frmNotePad::Form_Load() {
     closeAnswered = false;
     history.clear();
     history.TrackChanges = true;
+    Text1->setFileFormat(RichTextBox::rtfText, TextFileFormat::newDocument());
     main->addDocumentTab(main->documents().LastSlot,
                          QStringLiteral("key") + QString::number(main->documents().LastSlot),
                          QStringLiteral("me.tag: ") + QString::number(slot));

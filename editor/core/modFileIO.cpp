@@ -1,18 +1,18 @@
 #include "modFileIO.h"
 
 #include "AppPaths.h"
+#include "FileSaver.h"
 #include "Prompt.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
-#include "Windows1252.h"
+#include "TextFileFormat.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStatusBar>
 
 namespace modFileIO {
@@ -35,7 +35,7 @@ frmMDI& mdi() {
 }
 
 void updateStatusIfShown() {
-    if (mdi().SBarMain->isVisible())
+    if (!mdi().SBarMain->isHidden())
         mdi().UpdateFileStatus();
 }
 
@@ -119,28 +119,59 @@ bool loadIntoNewWindow(const QString& path, QString& error) {
     return true;
 }
 
-// Writes beside the target and replaces it only when every byte is written, so a
-// failed write leaves the old file as it was.
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& error) {
-    BusyPointer busy;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
+// Asks before a text is saved in an encoding that cannot hold all of it;
+// true when the user takes UTF-8 instead.
+bool agreeToUtf8(const QString& path) {
+    const QString text = QStringLiteral("The text in [") + path +
+                         QStringLiteral("] has characters that Windows-1252 cannot hold.\r\n"
+                                        "Save it as UTF-8 instead?");
+    return platform::messageBox(&mdi(), text, platform::MsgButtons::OkCancel,
+                                platform::MsgIcon::Warning,
+                                SettingsStore::AppTitle) == platform::MsgAnswer::Ok;
+}
+
+// The bytes a save writes for the document: rich text as RTF unless the name
+// asks for a text file, plain text in the encoding and line ends it was read
+// with. False when the user called the save off.
+bool documentBytes(RichTextBox* box, const QString& path, int& type, TextFileFormat& format,
+                   QByteArray& bytes) {
+    type = box->fileType();
+    format = box->fileFormat();
+    if (type == RichTextBox::rtfRTF && path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
+        type = RichTextBox::rtfText;
+        format = TextFileFormat::newDocument();
     }
-    if (file.write(bytes) != bytes.size()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
+    if (type == RichTextBox::rtfRTF) {
+        bytes = box->rtfBytes();
+        return true;
     }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
+    const QString text = box->Text();
+    if (!format.canEncode(text)) {
+        if (!agreeToUtf8(path))
+            return false;
+        format.encoding = TextFileFormat::Encoding::Utf8;
     }
+    bytes = format.encode(text);
     return true;
 }
 
+QString lastDialogFolder;
+
 } // namespace
+
+QString dialogStartFolder() {
+    frmNotePad* active = mdi().activeDocument();
+    if (active && !active->isUntitled())
+        return QFileInfo(active->caption()).absolutePath();
+    if (!lastDialogFolder.isEmpty())
+        return lastDialogFolder;
+    return platform::AppPaths::startFolder();
+}
+
+void rememberDialogFolder(const QString& chosenPath) {
+    if (!chosenPath.isEmpty())
+        lastDialogFolder = QFileInfo(chosenPath).absolutePath();
+}
 
 QString TempFolder() {
     return platform::AppPaths::tempFolder();
@@ -152,8 +183,7 @@ QString FileNamePart(const QString& path) {
 }
 
 QString decodeText(const QByteArray& bytes) {
-    return QString::fromStdString(
-        encoding::toUtf8(std::string_view(bytes.constData(), size_t(bytes.size()))));
+    return TextFileFormat::decode(bytes);
 }
 
 void OpenFileCommand() {
@@ -161,9 +191,11 @@ void OpenFileCommand() {
     request.title = QStringLiteral("Open File");
     request.filter = OpenFilter;
     request.defaultSuffix = QStringLiteral("txt");
+    request.initialDir = dialogStartFolder();
     const QString path = platform::prompt().openFile(&mdi(), request);
     if (path.isEmpty())
         return;
+    rememberDialogFolder(path);
     openWithRules(path, OpenCaller::OpenCommand);
     updateStatusIfShown();
 }
@@ -204,18 +236,34 @@ QString SaveFileDialog(const QString& name) {
     request.filter = OpenFilter;
     request.defaultName = name;
     request.defaultSuffix = QStringLiteral("txt");
-    return platform::prompt().saveFile(&mdi(), request);
+    request.initialDir = dialogStartFolder();
+    const QString path = platform::prompt().saveFile(&mdi(), request);
+    rememberDialogFolder(path);
+    return path;
 }
 
 bool WriteDocumentFile(frmNotePad* document, const QString& path) {
-    QString error;
-    if (!writeWholeFile(path, (document->Text1->Text() + QStringLiteral("\r\n")).toUtf8(), error)) {
-        platform::messageBox(&mdi(), error, platform::MsgButtons::Ok, platform::MsgIcon::Warning,
-                             SettingsStore::AppTitle);
+    int type = RichTextBox::rtfText;
+    TextFileFormat format;
+    QByteArray bytes;
+    if (!documentBytes(document->Text1, path, type, format, bytes))
+        return false;
+    FileSaver::Result saved;
+    {
+        BusyPointer busy;
+        saved = FileSaver::save(path, bytes);
+    }
+    if (!saved.ok) {
+        platform::messageBox(
+            &mdi(),
+            QStringLiteral("Can't save file: ") + path + QStringLiteral("\r\n") + saved.error,
+            platform::MsgButtons::Ok, platform::MsgIcon::Warning, SettingsStore::AppTitle);
         return false;
     }
+    document->Text1->setFileFormat(type, format);
     document->setFilePath(path);
     document->Text1->setTag(QStringLiteral("docUnchanged"));
+    updateStatusIfShown();
     return true;
 }
 
@@ -226,9 +274,11 @@ void InsertFileCommand() {
     platform::FileRequest request;
     request.title = QStringLiteral("Insert File");
     request.filter = OpenFilter;
+    request.initialDir = dialogStartFolder();
     const QString path = platform::prompt().openFile(&mdi(), request);
     if (path.isEmpty())
         return;
+    rememberDialogFolder(path);
     QFile file(path);
     if (!isReadableFile(path) || !file.open(QIODevice::ReadOnly)) {
         platform::messageBox(&mdi(), QStringLiteral("Error opening ") + path,

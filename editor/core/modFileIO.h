@@ -24,19 +24,28 @@ bool OpenDocumentFile(const QString& path);
 bool openWithRules(const QString& path, OpenCaller caller, frmNotePad* menuWindow = nullptr);
 // The save dialog; the chosen path or empty text.
 QString SaveFileDialog(const QString& name);
-// Writes the document's text and one CR LF, replacing the file only once the
-// whole text is written. False (after the warning box) on failure.
+// Writes the document as it was read: rich text as RTF (plain text when the
+// name ends in ".txt"), plain text in its encoding and line-end style, with a
+// final line break unless the file had none. The file keeps its owner, mode
+// and links (FileSaver). False (after a message naming the path and the
+// reason) on failure or when the user calls the save off.
 bool WriteDocumentFile(frmNotePad* document, const QString& path);
 void InsertFileCommand();
 
 // True for a regular file that can be opened for reading. Devices and pipes are
 // not documents: reading them may never end.
 bool isReadableFile(const QString& path);
+// Where the file dialogs start: the active document's folder when it has a
+// file, else the folder last chosen in a file dialog, else the folder the
+// program was started in (never the program's own folder).
+QString dialogStartFolder();
+// Notes the folder of a path the user chose in a file dialog.
+void rememberDialogFolder(const QString& chosenPath);
 // The private scratch folder of this run.
 QString TempFolder();
 // The text after the last "/" of a path, or the whole text without one.
 QString FileNamePart(const QString& path);
-// File contents decoded as documents are: UTF-8 when valid, else Windows-1252.
+// File contents decoded as documents are (TextFileFormat), breaks as in the file.
 QString decodeText(const QByteArray& bytes);
 
 } // namespace modFileIO

@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
+
 namespace {
 
 // The overwrite mode lives in the text widget underneath the box.
@@ -31,11 +33,17 @@ RichTextBox* textBoxOfWidget(QObject* watched) {
     return nullptr;
 }
 
-// A panel at least as wide as a typical text of its kind.
-void fitText(QLabel* label, const QString& sample) {
+// Width of a panel showing `text`, frame and margins included.
+int widthFor(const QLabel* label, const QString& text) {
     const QMargins margins = label->contentsMargins();
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sample) + margins.left() +
-                           margins.right() + 2 * label->frameWidth());
+    return label->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() +
+           2 * label->frameWidth();
+}
+
+// A panel at least as wide as a typical text of its kind; wider texts widen it.
+void fitText(QLabel* label, const QString& sample) {
+    label->setProperty("sampleWidth", widthFor(label, sample));
+    label->setMinimumWidth(widthFor(label, sample));
 }
 
 } // namespace
@@ -68,7 +76,9 @@ MainStatusBar::MainStatusBar(QStatusBar* bar, std::function<RichTextBox*()> acti
 QLabel* MainStatusBar::addPanel(const QString& name, const QString& text, int stretch) {
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("SBarMainPanel%1").arg(panels.size() + 1));
-    label->setAccessibleName(name);
+    // No accessible name: a screen reader then reads the text shown, and what
+    // the value is comes from the description.
+    label->setAccessibleDescription(name);
     label->setFrameShape(QFrame::StyledPanel);
     label->setFrameShadow(QFrame::Sunken);
     label->setContentsMargins(4, 0, 4, 0);
@@ -81,21 +91,28 @@ QLabel* MainStatusBar::addPanel(const QString& name, const QString& text, int st
     return label;
 }
 
+void MainStatusBar::showText(int n, const QString& text) {
+    QLabel* label = panel(n);
+    label->setText(text);
+    // The panel never cuts its text: it is as wide as the text needs.
+    label->setMinimumWidth(std::max(label->property("sampleWidth").toInt(), widthFor(label, text)));
+}
+
 void MainStatusBar::DocumentSelChange(RichTextBox* box) {
     if (!box)
         return;
     const int start = box->SelStart();
     const int line = box->GetLineFromChar(start);
-    panel(2)->setText(StatusTexts::selection(start, box->SelLength(), line, box->GetLineCount(),
-                                             box->LineIndex(line)));
+    showText(2, StatusTexts::selection(start, box->SelLength(), line, box->GetLineCount(),
+                                       box->LineIndex(line)));
     panel(6)->setEnabled(box->editor()->overwriteMode());
 }
 
 void MainStatusBar::UpdateFileStatus(const QString& caption) {
     const StatusTexts::FileStatus status =
         StatusTexts::forCaption(caption, platform::clock().now());
-    panel(4)->setText(status.modified);
-    panel(5)->setText(status.size);
+    showText(4, status.modified);
+    showText(5, status.size);
 }
 
 void MainStatusBar::refreshKeyStates() {

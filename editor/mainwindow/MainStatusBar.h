@@ -22,6 +22,8 @@ public:
 
     // Panel n, 1 to 7.
     QLabel* panel(int n) const { return panels.value(n - 1); }
+    // Shows `text` in panel n, widening the panel to fit it.
+    void showText(int n, const QString& text);
 
     void DocumentSelChange(RichTextBox* box);
     // Panels 4 and 5 for the document with this caption.

@@ -1,5 +1,7 @@
 #include "WindowCommands.h"
 
+#include "MenuText.h"
+
 #include "DocumentTable.h"
 #include "MainToolbar.h"
 #include "RichTextBox.h"
@@ -164,8 +166,7 @@ void WindowCommands::FillSelWindowMenu(QMenu* menu) {
     const QList<QWidget*> windows = loadedWindows();
     for (int i = 1; i < windows.size(); ++i) {
         const QString caption = captionOf(windows.at(i));
-        QAction* entry =
-            menu->addAction(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* entry = menu->addAction(literalMenuText(caption));
         connect(entry, &QAction::triggered, this, [this, caption] { selectWindow(caption); });
     }
 }
@@ -213,7 +214,7 @@ void WindowCommands::fillWindowList(QMenu* windowMenu) {
         const QString caption = document->caption();
         QAction* entry = windowMenu->addAction(
             (number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number)) +
-            QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            literalMenuText(caption));
         entry->setProperty(windowListEntry, true);
         entry->setCheckable(true);
         entry->setChecked(document == active);

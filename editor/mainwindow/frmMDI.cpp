@@ -1,5 +1,7 @@
 #include "frmMDI.h"
 
+#include "MenuText.h"
+
 #include "AppPaths.h"
 #include "DocumentTabBar.h"
 #include "MainStatusBar.h"
@@ -25,6 +27,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
@@ -32,6 +35,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -210,6 +214,22 @@ void frmMDI::openCommandLine(const QString& path) {
 
 // ---------------------------------------------------------------- documents
 
+namespace {
+
+// The frame's system menu claims the close keys of the desktop, Ctrl+W among
+// them, which the document menu gives to Wordwrap: a key with two owners does
+// nothing. The document menu keeps its keys; the frame keeps the rest.
+void keepMenuShortcuts(QMdiSubWindow* frame) {
+    const QKeySequence wordwrap(Qt::CTRL | Qt::Key_W);
+    for (QAction* action : frame->systemMenu()->actions()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(wordwrap) > 0)
+            action->setShortcuts(keys);
+    }
+}
+
+} // namespace
+
 frmNotePad* frmMDI::loadDocumentWindow(int n) {
     frmNotePad* document = table.window(n);
     if (!document) {
@@ -218,6 +238,7 @@ frmNotePad* frmMDI::loadDocumentWindow(int n) {
         frame->setWindowIcon(QIcon(quilloLogo(16)));
         // The window stays in its slot after it closes, to be loaded again.
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        keepMenuShortcuts(frame);
         document->setFrame(frame);
         table.setWindow(n, document);
     }
@@ -313,8 +334,13 @@ void frmMDI::dupeWindow() {
         return;
     }
     NewDocument();
-    if (frmNotePad* copy = activeDocument())
-        copy->Text1->LoadFile(scratch, RichTextBox::rtfText, &error);
+    frmNotePad* copy = activeDocument();
+    if (copy && copy->Text1->LoadFile(scratch, RichTextBox::rtfText, &error)) {
+        // The copy saves like its source: same encoding and line ends.
+        const bool plain = source->Text1->fileType() == RichTextBox::rtfText;
+        copy->Text1->setFileFormat(RichTextBox::rtfText, plain ? source->Text1->fileFormat()
+                                                               : TextFileFormat::newDocument());
+    }
     QFile::remove(scratch);
 }
 
@@ -353,10 +379,29 @@ void frmMDI::ChildStatusChanged() {
     if (!table.AnyDocumentOpen()) {
         showMenusOf(nullptr);
         toolbar->setEditButtons(false, false, false, false, false);
-    } else if (frmNotePad* active = activeDocument()) {
+    } else if (frmNotePad* active = activeDocument() ? activeDocument() : activateNextDocument()) {
+        // After a close the menus, their keys and the toolbar belong to the
+        // document that is left, never to the closed window.
+        showMenusOf(active);
         active->UpdateEditState(); // the edit buttons follow the active document
     }
     windowCommands->ChildStatusChanged();
+}
+
+frmNotePad* frmMDI::activateNextDocument() {
+    const QList<QMdiSubWindow*> recentFirst = [this] {
+        QList<QMdiSubWindow*> list = mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        std::reverse(list.begin(), list.end());
+        return list;
+    }();
+    for (QMdiSubWindow* frame : recentFirst) {
+        auto* document = qobject_cast<frmNotePad*>(frame->widget());
+        if (document && table.inUse(document->Tag())) {
+            mdiArea->setActiveSubWindow(frame);
+            return document;
+        }
+    }
+    return nullptr;
 }
 
 void frmMDI::DocumentSelChange(RichTextBox* box) {
@@ -405,8 +450,8 @@ int frmMDI::tabIndex(const QString& key) const {
 }
 
 void frmMDI::addDocumentTab(int position, const QString& key, const QString& caption) {
-    const int index =
-        tabDocuments->insertTab(qBound(0, position - 1, tabDocuments->count()), caption);
+    const int index = tabDocuments->insertTab(qBound(0, position - 1, tabDocuments->count()),
+                                              literalMenuText(caption));
     tabDocuments->setTabData(index, key);
 }
 
@@ -420,7 +465,7 @@ void frmMDI::setDocumentTab(const QString& key, const QString& caption, const QS
     const int index = tabIndex(key);
     if (index < 0)
         return;
-    tabDocuments->setTabText(index, caption);
+    tabDocuments->setTabText(index, literalMenuText(caption));
     tabDocuments->setTabToolTip(index, toolTip);
 }
 

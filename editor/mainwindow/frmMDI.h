@@ -132,6 +132,8 @@ private:
     void openCommandLine(const QString& path);
     void mnuRecentFile_Click(const QString& path);
     void onSubWindowActivated(QMdiSubWindow* window);
+    // Activates the open document used most recently; nullptr when none is open.
+    frmNotePad* activateNextDocument();
 
     DocumentTable table;
     RecentFiles* recent = nullptr;

@@ -59,7 +59,8 @@ frmTip::frmTip(QWidget* owner) : QDialog(owner) {
     lblTipText->setWordWrap(true);
     lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblTipText->setMinimumSize(300, 110);
-    lblTipText->setAccessibleName(QStringLiteral("Tip"));
+    // A screen reader reads the tip itself; the description says what it is.
+    lblTipText->setAccessibleDescription(QStringLiteral("Tip"));
 
     chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"));
     cmdNextTip = new QPushButton(QStringLiteral("&Next Tip"));

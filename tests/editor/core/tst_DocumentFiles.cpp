@@ -162,7 +162,9 @@ private slots:
         QCOMPARE(mdi->documents().count(), 1);
     }
 
-    void everySaveAppendsOneLineBreak() {
+    // A new document is written with LF line ends and one final line break;
+    // opening and saving it again changes nothing.
+    void saveAddsAFinalLineBreakOnlyWhenMissing() {
         ScriptedPrompt prompt;
         const QString path = home.filePath("lines.txt");
         frmNotePad* doc = document(1);
@@ -170,14 +172,14 @@ private slots:
         prompt.queue(path);
         doc->SaveFile();
         QCOMPARE(prompt.last().title, QString("Save File"));
-        QCOMPARE(contents(path), QByteArray("one\r\ntwo\r\n"));
+        QCOMPARE(contents(path), QByteArray("one\ntwo\n"));
         QCOMPARE(doc->caption(), path);
         QCOMPARE(doc->Text1->Tag(), QString("docUnchanged"));
         QVERIFY(mdi->recentFiles().captions().isEmpty()); // Save leaves the list alone
         doc->closeDocument();
         QVERIFY(modFileIO::OpenDocumentFile(path));
         mdi->findOpenDocument(path)->SaveFile();
-        QCOMPARE(contents(path), QByteArray("one\r\ntwo\r\n\r\n"));
+        QCOMPARE(contents(path), QByteArray("one\ntwo\n"));
     }
 
     void failedSaveKeepsTheDocument() {
@@ -188,7 +190,7 @@ private slots:
         prompt.queue(path);
         doc->SaveFile();
         QCOMPARE(prompt.last().icon, platform::MsgIcon::Warning);
-        QVERIFY(!prompt.last().text.isEmpty());
+        QCOMPARE(prompt.last().text, "Can't save file: " + path + "\r\nNo such file or directory");
         QCOMPARE(doc->caption(), QString("Untitled: 1"));
         QVERIFY(doc->isChanged());
         QVERIFY(!QFile::exists(path));
@@ -223,7 +225,7 @@ private slots:
         ScriptedPrompt prompt;
         prompt.queue(home.filePath("untitled.txt"));
         active->mnuFile->findChild<QAction*>("mnuFileSaveAll")->trigger();
-        QCOMPARE(contents(second), QByteArray("edited\r\n"));
+        QCOMPARE(contents(second), QByteArray("edited")); // "2" had no final line break
         QCOMPARE(mdi->tabDocuments->tabText(mdi->tabIndex("key1")), QString("untitled.txt"));
         QCOMPARE(mdi->tabDocuments->currentIndex(), mdi->tabIndex(active->tabKey()));
     }
@@ -242,13 +244,15 @@ private slots:
         QCOMPARE(doc->caption(), path);
     }
 
-    void rtfIsSavedAsPlainText() {
+    void rtfIsSavedAsRtf() {
         const QString path = file("styled.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello "
                                                 "{\\b bold}\\par World}");
         QVERIFY(modFileIO::OpenDocumentFile(path));
-        frmNotePad* doc = mdi->findOpenDocument(path);
-        doc->SaveFile();
-        QCOMPARE(contents(path), QByteArray("Hello bold\r\nWorld\r\n"));
+        mdi->findOpenDocument(path)->SaveFile();
+        QVERIFY(contents(path).startsWith("{\\rtf1"));
+        RichTextBox reread;
+        QVERIFY(reread.LoadFile(path));
+        QCOMPARE(reread.Text(), QString("Hello bold\r\nWorld"));
     }
 
     void revertReloadsAndCountsAsChanged() {

@@ -1,5 +1,7 @@
 #include "RichTextBox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -49,6 +51,9 @@ private slots:
     void rightAlignedParagraph();
     void dropReportsFiles();
     void mouseButtons();
+    void lineSeparatorsBecomeParagraphs_data();
+    void lineSeparatorsBecomeParagraphs();
+    void shiftEnterTypesAParagraphBreak();
 
 private:
     QTemporaryDir m_dir;
@@ -429,6 +434,58 @@ void tst_RichTextBox::mouseButtons() {
     QCOMPARE(downs.count(), 1);
     QCOMPARE(downs.at(0).at(0).toInt(), int(RichTextBox::vbRightButton));
     QCOMPARE(ups.count(), 1);
+}
+
+// U+2028 and U+2029 that reach the text, from code, a paste or a text drop,
+// are paragraph breaks: CR LF in every logical position.
+void tst_RichTextBox::lineSeparatorsBecomeParagraphs_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("setText") << "setText";
+    QTest::newRow("setSelText") << "setSelText";
+    QTest::newRow("paste") << "paste";
+    QTest::newRow("text drop") << "drop";
+}
+
+void tst_RichTextBox::lineSeparatorsBecomeParagraphs() {
+    QFETCH(QString, how);
+    const QString text = QString::fromUtf16(u"ab\u2028cd\u2029ef");
+    RichTextBox box;
+    box.resize(200, 100);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    if (how == "setText") {
+        box.setText(text);
+    } else if (how == "setSelText") {
+        box.setSelText(text);
+    } else if (how == "paste") {
+        QGuiApplication::clipboard()->setText(text);
+        box.Paste();
+    } else {
+        QMimeData mime;
+        mime.setText(text);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.editor()->viewport(), &enter);
+        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.editor()->viewport(), &move);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box.editor()->viewport(), &drop);
+    }
+    QCOMPARE(box.Text(), QStringLiteral("ab\r\ncd\r\nef"));
+    QCOMPARE(box.Text(), rawText(box));
+    QCOMPARE(box.TextLen(), 10);
+}
+
+void tst_RichTextBox::shiftEnterTypesAParagraphBreak() {
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTest::keyClicks(box.editor(), "ab");
+    QTest::keyClick(box.editor(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(box.editor(), "cd");
+    QCOMPARE(box.Text(), QStringLiteral("ab\r\ncd"));
+    QCOMPARE(box.Text(), rawText(box));
+    QCOMPARE(box.SelStart(), 6);
+    QCOMPARE(box.GetLineFromChar(4), 1);
 }
 
 QTEST_MAIN(tst_RichTextBox)

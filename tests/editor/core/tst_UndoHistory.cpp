@@ -15,6 +15,7 @@ public:
     bool hidden = false;
 
     int undoTextLength() const override { return int(text.size()); }
+    TextSnapshot undoText() const override { return TextSnapshot(text); }
     void undoSetSelStart(int pos) override {
         selStart = std::clamp(pos, 0, int(text.size()));
         selLength = 0;
@@ -117,6 +118,8 @@ private slots:
     void ignoredWhileNotTracking();
     void undoAfterImperfectUndoUsesRecordedText();
     void matchesFullCopies();
+    void neverSplitsACharacter_data();
+    void neverSplitsACharacter();
 };
 
 void tst_UndoHistory::changedSpan_data() {
@@ -327,6 +330,60 @@ void tst_UndoHistory::matchesFullCopies() {
             QCOMPARE(box.selLength, reference.selLength);
             QCOMPARE(history.UndoStack.size(), literal.undo.size());
             QCOMPARE(history.RedoStack.size(), literal.redo.size());
+        }
+    }
+}
+
+namespace {
+
+bool hasHalfCharacter(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && !(i + 1 < text.size() && text.at(i + 1).isLowSurrogate()))
+            return true;
+        if (c.isLowSurrogate() && !(i > 0 && text.at(i - 1).isHighSurrogate()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Emoji are two UTF-16 units: whatever the edit, no undo or redo step leaves
+// half of one behind (it would be saved as "?").
+void tst_UndoHistory::neverSplitsACharacter_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QList<Edit>>("edits");
+    const QString e = QString::fromUtf8("\U0001F600");
+    QTest::newRow("typed emoji") << "ab" << QList<Edit>{{1, 0, e}};
+    QTest::newRow("emoji deleted") << "a" + e + "b" << QList<Edit>{{1, 2, ""}};
+    QTest::newRow("letter replaced by an emoji") << "aXb" << QList<Edit>{{1, 1, e}};
+    QTest::newRow("emoji replaced by a letter") << "a" + e + "b" << QList<Edit>{{1, 2, "x"}};
+    QTest::newRow("paste ending in an emoji") << "abc" << QList<Edit>{{1, 1, "xy" + e}};
+    QTest::newRow("paste starting with an emoji") << "abc" << QList<Edit>{{1, 2, e + "xyz"}};
+    QTest::newRow("emoji between emoji")
+        << e + e << QList<Edit>{{2, 0, e}, {2, 2, "q"}, {0, 2, e + e + e}};
+    QTest::newRow("line break after an emoji") << e << QList<Edit>{{2, 0, "\r\n"}, {0, 4, ""}};
+}
+
+void tst_UndoHistory::neverSplitsACharacter() {
+    QFETCH(QString, initial);
+    QFETCH(QList<Edit>, edits);
+    StringBox box;
+    box.text = initial;
+    UndoHistory history;
+    history.record(box.state());
+    for (const Edit& e : edits) {
+        box.edit(e.pos, e.len, e.text);
+        history.record(box.state());
+    }
+    for (const QString actions : {"UUUU", "UURR", "URUR", "UUURRR"}) {
+        for (QChar action : actions) {
+            if (action == QLatin1Char('U'))
+                history.Undo(box);
+            else
+                history.Redo(box);
+            QVERIFY2(!hasHalfCharacter(box.text), qPrintable(actions + ": " + box.text));
         }
     }
 }

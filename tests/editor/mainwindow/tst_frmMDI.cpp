@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(prompt.records.last().defaultName, QString("untitled.txt"));
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(), QByteArray("saved text\r\n"));
+        QCOMPARE(saved.readAll(), QByteArray("saved text\n")); // a new document: LF line ends
     }
 
     void cancelDuringExitKeepsEveryWindow() {

@@ -5,6 +5,7 @@
 #include "frmAbout.h"
 #include "frmTip.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -90,6 +91,17 @@ private slots:
         QCOMPARE(SettingsStore::read("StartUp", "ShowTip"), QString("1"));
         tip->cmdOK->click();
         QCOMPARE(SettingsStore::read("StartUp", "ShowTip"), QString("0"));
+    }
+
+    // A screen reader reads the tip shown, not a fixed name.
+    void screenReadersReadTheTip() {
+        QWidget owner;
+        frmTip* tip = frmTip::showAtStartUp(&owner);
+        QVERIFY(tip);
+        QAccessibleInterface* label = QAccessible::queryAccessibleInterface(tip->lblTipText);
+        QCOMPARE(label->text(QAccessible::Name), tip->lblTipText->text());
+        QCOMPARE(label->text(QAccessible::Description), QString("Tip"));
+        tip->close();
     }
 
     void closingWithoutOkStoresNothing() {
