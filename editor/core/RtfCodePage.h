@@ -21,8 +21,8 @@ public:
     int codePage() const { return m_codePage; }
     // Feeds one byte; appends the characters it completes to `out`.
     void feed(unsigned char byte, QString& out);
-    // Drops a lead byte still waiting for its second byte.
-    void reset() { m_lead = -1; }
+    // True after the lead byte of a double-byte character.
+    bool waitingForSecondByte() const { return m_lead >= 0; }
 
     // The code page of an RTF \fcharset value, or 0 when the charset names none.
     static int codePageOfCharset(int charset);

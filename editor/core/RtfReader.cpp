@@ -318,6 +318,9 @@ private:
             s.destination = Destination::ColorTable;
             m_colors.clear();
             m_colorStarted = false;
+        } else if ((word == "page" || word == "sect") && m_pendingParagraphs > 0) {
+            // A page or section break right after a paragraph's end ends
+            // nothing more: no empty paragraph.
         } else if (word == "par" || word == "line" || word == "page" || word == "sect" ||
                    word == "row") {
             paragraph();
@@ -456,13 +459,15 @@ private:
             m_pages.get(own > 0 ? own : m_codePage).feed(byte, m_fontName);
             return;
         }
-        if (byte < 0x80 && !escaped) {
-            m_pages.get(currentCodePage()).reset();
+        RtfCodePage& page = m_pages.get(currentCodePage());
+        // A plain character is itself, unless it is the second byte of a
+        // double-byte character whose first byte came as \'hh.
+        if (byte < 0x80 && !escaped && !page.waitingForSecondByte()) {
             appendText(QChar(byte));
             return;
         }
         QString decoded;
-        m_pages.get(currentCodePage()).feed(byte, decoded);
+        page.feed(byte, decoded);
         for (QChar c : decoded)
             appendText(c);
     }

@@ -81,6 +81,11 @@ void tst_RtfReader::text_data() {
     QTest::newRow("code pages") << "codepages.rtf"
                                 << QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442\n"
                                                   "\u3042\u3044\nna\u00efve");
+    QTest::newRow("double-byte pairs, second byte plain or escaped")
+        << "japanese.rtf"
+        << QStringLiteral("\u30c6\u30ad\u30b9\u30c8\n\u30c6\u30ad\u30b9\u30c8 \u65e5\u672c");
+    QTest::newRow("page and section breaks end paragraphs") << "pagebreaks.rtf"
+                                                            << "one\ntwo\nthree\nfour\n\n\nfive";
     QTest::newRow("unicode") << "unicode.rtf"
                              << QStringLiteral("\u03b1\u03b2\n\u03b3\uf0b7\n"
                                                "\u20acx\u00a0y\u2011z\n{braces} and back\\slash");
