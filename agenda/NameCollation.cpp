@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QLocale>
 #include <QString>
+#include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -16,11 +18,23 @@ QLocale namesLocale() {
                                            : locale;
 }
 
+// Names are short: decoded on the stack, a sort of thousands of names
+// allocates nothing per comparison.
+using NameBuffer = QVarLengthArray<QChar, 128>;
+
+QStringView decode(const void* utf8, int length, NameBuffer& buffer) {
+    buffer.resize(length); // UTF-16 never needs more units than UTF-8 has bytes
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QChar* end = decoder.appendToBuffer(
+        buffer.data(), QByteArrayView(static_cast<const char*>(utf8), length));
+    return QStringView(buffer.data(), end - buffer.data());
+}
+
 int compareNames(void* collator, int leftLength, const void* left, int rightLength,
                  const void* right) {
-    const QString a = QString::fromUtf8(static_cast<const char*>(left), leftLength);
-    const QString b = QString::fromUtf8(static_cast<const char*>(right), rightLength);
-    return static_cast<const QCollator*>(collator)->compare(a, b);
+    NameBuffer a, b;
+    return static_cast<const QCollator*>(collator)->compare(decode(left, leftLength, a),
+                                                            decode(right, rightLength, b));
 }
 
 void destroyCollator(void* collator) {

@@ -49,6 +49,17 @@ private:
                 {post.last, post.first});
     }
 
+    // The posts, then "Gone Al", whose picture file is missing (each showing of
+    // that post reports it once), and the book opened on them.
+    void openBookWithMissingPicture(const QList<Post>& posts) {
+        makeAgenda(posts);
+        OpenConnection().execute(
+            "INSERT INTO tblPhonebook (LastName, FirstName, Photo) VALUES ('Gone', 'Al', ?1)",
+            {folder.filePath("missing.png")});
+        book = std::make_unique<Contactsbook>();
+        book->Form_Load();
+    }
+
     void openBook(const QList<Post>& posts) {
         makeAgenda(posts);
         book = std::make_unique<Contactsbook>();
@@ -395,16 +406,11 @@ private slots:
     }
 
     void photoBrowseAndMissingPicture() {
-        makeAgenda({});
         const QString picture = folder.filePath("face.png");
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::blue);
         QVERIFY(image.save(picture));
-        OpenConnection().execute(
-            "INSERT INTO tblPhonebook (LastName, FirstName, Photo) VALUES ('Gone', 'Al', ?1)",
-            {folder.filePath("missing.png")});
-        book = std::make_unique<Contactsbook>();
-        book->Form_Load();
+        openBookWithMissingPicture({});
         QCOMPARE(prompt->messages(),
                  QStringList({"The Picture of this person\r\nSeems to not exist or the path is "
                               "wrong !"}));
@@ -529,12 +535,7 @@ private slots:
 
     // One selection change shows the post once: a missing picture is reported once.
     void aMouseClickShowsThePostOnce() {
-        makeAgenda({{"Adams", "Bo"}});
-        OpenConnection().execute(
-            "INSERT INTO tblPhonebook (LastName, FirstName, Photo) VALUES ('Gone', 'Al', ?1)",
-            {folder.filePath("missing.png")});
-        book = std::make_unique<Contactsbook>();
-        book->Form_Load();
+        openBookWithMissingPicture({{"Adams", "Bo"}});
         auto* list = book->findChild<QListWidget*>("lstSelpers");
         const QRect line = list->visualItemRect(list->item(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
@@ -611,12 +612,7 @@ private slots:
 
     // "Editable" chosen without a mouse (a screen reader's toggle) switches the mode, once.
     void editModeFollowsTheOption() {
-        makeAgenda({});
-        OpenConnection().execute(
-            "INSERT INTO tblPhonebook (LastName, FirstName, Photo) VALUES ('Gone', 'Al', ?1)",
-            {folder.filePath("missing.png")});
-        book = std::make_unique<Contactsbook>();
-        book->Form_Load();
+        openBookWithMissingPicture({});
         prompt->records.clear();
         auto* editable = book->findChild<QRadioButton*>("optEditMode_1");
         QAccessible::queryAccessibleInterface(editable)->actionInterface()->doAction(
