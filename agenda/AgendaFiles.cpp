@@ -1,5 +1,6 @@
 #include "AgendaFiles.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,25 @@ QString copyAgenda(const QString& source, const QString& target) {
         return copyFailed(source, target, in.errorString());
     if (!out.commit())
         return copyFailed(source, target, out.errorString());
+    return QString();
+}
+
+QString backupName(const QString& agenda, const QDate& date) {
+    return QFileInfo(agenda).completeBaseName() + QLatin1Char('-') +
+           date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".adr");
+}
+
+QString backupAgenda(const QString& agenda, const QString& target) {
+    if (sameFile(agenda, target))
+        return copyFailed(agenda, target,
+                          QStringLiteral("The backup would be the agenda itself. Please choose "
+                                         "another name or folder for the backup."));
+    const QString error = copyAgenda(agenda, target);
+    if (!error.isEmpty())
+        return error;
+    const QFileInfo copy(target);
+    if (!copy.exists() || copy.size() != QFileInfo(agenda).size())
+        return copyFailed(agenda, target, QStringLiteral("The copy is not complete."));
     return QString();
 }
 

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "DbError.h"
+#include "NameCollation.h"
 #include "Statement.h"
 
 #include <QFile>
@@ -29,6 +30,7 @@ void Connection::open() {
     }
     sqlite3_busy_timeout(handle, BusyTimeoutMs);
     sqlite3_extended_result_codes(handle, 1);
+    NameCollation::install(handle);
     db = handle;
 }
 

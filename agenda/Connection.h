@@ -11,7 +11,8 @@ struct sqlite3;
 // open()). It opens the file for reading and writing and never creates it: a
 // missing file, a file that is not a database, or a locked file makes open()
 // throw DbError. Writes through the connection are made all-or-nothing with a
-// Transaction. The agenda's one connection is modAgenda::OpenConnection().
+// Transaction. Queries can sort names with the collation NAMES (NameCollation). The agenda's one
+// connection is modAgenda::OpenConnection().
 class Connection {
 public:
     explicit Connection(const QString& path);

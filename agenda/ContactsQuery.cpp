@@ -1,6 +1,8 @@
 #include "ContactsQuery.h"
 
-#include <QUrl>
+#include "NameCollation.h"
+
+#include <QRegularExpression>
 
 namespace ContactsQuery {
 
@@ -21,7 +23,8 @@ QString bookSql(const QString& searchColumn) {
     QString sql = QStringLiteral("SELECT * FROM tblPhonebook");
     if (isSearchColumn(searchColumn))
         sql += QStringLiteral(" WHERE ") + searchColumn + QStringLiteral(" LIKE ?1");
-    return sql + QStringLiteral(" ORDER BY LastName, id");
+    return sql + QStringLiteral(" ORDER BY LastName COLLATE ") +
+           QLatin1String(NameCollation::Name) + QStringLiteral(", id");
 }
 
 QVariant storedValue(const QString& boxText) {
@@ -43,15 +46,36 @@ QString mailAddress(const QString& email) {
     return QStringLiteral("mailto:") + address;
 }
 
+namespace {
+
+// The scheme an address starts with ("http" of "http://x"), lower case; empty
+// for none. "host:8080" is a host with a port, not a scheme.
+QString schemeOf(const QString& address) {
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d)"));
+    const QRegularExpressionMatch match = scheme.match(address);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+bool isWebScheme(const QString& scheme) {
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("ftp");
+}
+
+} // namespace
+
 QString webAddress(const QString& webPage) {
     const QString address = webPage.trimmed();
     if (address.isEmpty())
         return QString();
-    // Only web addresses go to the browser; anything else is taken as a host name.
-    const QString scheme = QUrl(address).scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return address;
-    return QStringLiteral("http://") + address;
+    const QString scheme = schemeOf(address);
+    if (scheme.isEmpty())
+        return QStringLiteral("http://") + address;
+    return isWebScheme(scheme) ? address : QString();
+}
+
+bool refusedWebAddress(const QString& webPage) {
+    const QString scheme = schemeOf(webPage.trimmed());
+    return !scheme.isEmpty() && !isWebScheme(scheme);
 }
 
 } // namespace ContactsQuery

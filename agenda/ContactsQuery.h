@@ -43,6 +43,11 @@ QString listLine(const QString& lastName, const QString& firstName);
 
 // The address the mail and web buttons open, or an empty text for nothing.
 QString mailAddress(const QString& email);
+// http, https and ftp addresses as they are; "http://" before a text without a
+// scheme (a host name); nothing for any other scheme (see refusedWebAddress).
 QString webAddress(const QString& webPage);
+// True when the web box names a scheme the browser must not be given (file:,
+// javascript:, ...).
+bool refusedWebAddress(const QString& webPage);
 
 } // namespace ContactsQuery

@@ -3,10 +3,10 @@
 #include "AppPaths.h"
 #include "ContactsQuery.h"
 #include "DbError.h"
-#include "MemoLimit.h"
 #include "Prompt.h"
 #include "RecordSet.h"
 #include "RunDefApp.h"
+#include "TypingLimit.h"
 #include "WindowPlacement.h"
 #include "modAgenda.h"
 
@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -40,6 +41,7 @@ constexpr int LastNameBox = 0;
 constexpr int FirstNameBox = 1;
 constexpr int EmailBox = 9;
 constexpr int WebBox = 10;
+constexpr int BoxLength = 50;
 constexpr int MemoLength = 250;
 constexpr int PhotoTab = 2;
 
@@ -97,7 +99,7 @@ QWidget* Contactsbook::buildPersonalTab() {
         label->setObjectName(indexed("lblPers", i));
         txtPers[i] = new QLineEdit(page);
         txtPers[i]->setObjectName(indexed("txtPers", i));
-        txtPers[i]->setMaxLength(50);
+        TypingLimit::apply(txtPers[i], BoxLength);
         label->setBuddy(txtPers[i]);
         grid->addWidget(label, i, 0);
         grid->addWidget(txtPers[i], i, 1);
@@ -144,7 +146,7 @@ QWidget* Contactsbook::buildInfoTab() {
     txtMemo = new QPlainTextEdit(page);
     txtMemo->setObjectName(indexed("txtPers", MemoBox));
     txtMemo->setAccessibleName(QStringLiteral("Memo"));
-    MemoLimit::apply(txtMemo, MemoLength);
+    TypingLimit::apply(txtMemo, MemoLength);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(txtMemo);
     return page;
@@ -189,8 +191,18 @@ QWidget* Contactsbook::buildSideColumn() {
     lstSelpers->setAccessibleName(QStringLiteral("Posts"));
     lstSelpers->setUniformItemSizes(true);
     lstSelpers->setMinimumHeight(150);
-    connect(lstSelpers, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { lstSelpers_Click(lstSelpers->row(item)); });
+    // The post follows the highlighted line, whether the mouse, the keys or a
+    // screen reader moved it; a click on the highlighted line shows it again
+    // after the move buttons went elsewhere.
+    connect(lstSelpers, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = lstSelpers->selectedItems();
+        if (!chosen.isEmpty())
+            lstSelpers_Click(lstSelpers->row(chosen.first()));
+    });
+    connect(lstSelpers, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (!rsBook->isOpen() || lstSelpers->row(item) != rsBook->position())
+            lstSelpers_Click(lstSelpers->row(item));
+    });
     (new QVBoxLayout(listFrame))->addWidget(lstSelpers);
     layout->addWidget(listFrame, 1);
 
@@ -201,10 +213,15 @@ QWidget* Contactsbook::buildSideColumn() {
         optEditMode[i] = new QRadioButton(QString::fromLatin1(modeCaptions[i]), modeFrame);
         optEditMode[i]->setObjectName(indexed("optEditMode", i));
         optEditMode[i]->setEnabled(false);
-        connect(optEditMode[i], &QRadioButton::clicked, this, [this, i] { optEditMode_Click(i); });
         modeLayout->addWidget(optEditMode[i]);
     }
     optEditMode[0]->setChecked(true);
+    // The options act on their state, however it changes (mouse, keys, a screen reader).
+    for (int i = 0; i < 2; ++i)
+        connect(optEditMode[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optEditMode_Click(i);
+        });
     layout->addWidget(modeFrame);
 
     static const char* const editCaptions[] = {"Update", "Clear", "Delete", "AddNew", "Restore"};
@@ -239,10 +256,14 @@ QWidget* Contactsbook::buildSideColumn() {
     for (int i = 0; i < 8; ++i) {
         optSearch[i] = new QRadioButton(searchColumns().at(i), searchFrame);
         optSearch[i]->setObjectName(indexed("optSearch", i));
-        connect(optSearch[i], &QRadioButton::clicked, this, [this, i] { optSearch_Click(i); });
         options->addWidget(optSearch[i], i / 2, i % 2);
     }
     optSearch[0]->setChecked(true);
+    for (int i = 0; i < 8; ++i)
+        connect(optSearch[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optSearch_Click(i);
+        });
     searchLayout->addLayout(options, 1, 0, 1, 2);
     layout->addWidget(searchFrame);
     return column;
@@ -290,10 +311,12 @@ void Contactsbook::LoadBook() {
 }
 
 void Contactsbook::onEmptyResult() {
-    clearBoxes();
-    showPicture(QString());
-    if (!Searching)
-        return; // an empty book shows empty boxes
+    ShowPost(); // no post: empty boxes
+    if (Searching)
+        endSearchWithoutResult(); // an empty book shows empty boxes
+}
+
+void Contactsbook::endSearchWithoutResult() {
     platform::messageBox(this, QStringLiteral("No records found"), platform::MsgButtons::Ok,
                          platform::MsgIcon::Information);
     BookFilter.clear();
@@ -303,6 +326,19 @@ void Contactsbook::onEmptyResult() {
     // The search is over: an empty book must not bring the message back.
     Searching = false;
     LoadBook();
+}
+
+void Contactsbook::showStoredPost(qint64 mark) {
+    try {
+        rsBook->requery();
+        FillBookList();
+        rsBook->setBookmark(mark);
+    } catch (const DbError&) {
+        // The post is gone: the book shows from its first post.
+        if (rsBook->isOpen() && rsBook->recordCount() > 0)
+            rsBook->moveFirst();
+    }
+    ShowPost();
 }
 
 void Contactsbook::FillBookList() {
@@ -316,8 +352,13 @@ void Contactsbook::FillBookList() {
     lstSelpers->addItems(lines);
 }
 
+bool Contactsbook::postShown() const {
+    return rsBook->isOpen() && !rsBook->bof() && !rsBook->eof();
+}
+
 void Contactsbook::ShowPost() {
-    if (!rsBook->isOpen() || rsBook->bof() || rsBook->eof()) {
+    updateEditButtons();
+    if (!postShown()) {
         clearBoxes();
         showPicture(QString());
         return;
@@ -325,6 +366,13 @@ void Contactsbook::ShowPost() {
     for (int i = 0; i < BoxCount; ++i)
         setBoxText(i, rsBook->text(FirstBoxColumn + i));
     showPicture(boxText(PhotoBox));
+}
+
+void Contactsbook::updateEditButtons() {
+    // Update and Delete act on the post shown; while adding, AddNew saves instead.
+    const bool adding = cmdEdit[cmdAddNew]->isEnabled();
+    cmdEdit[cmdUpdate]->setEnabled(Editable && !adding && postShown());
+    cmdEdit[cmdDelete]->setEnabled(Editable && !adding && postShown());
 }
 
 void Contactsbook::showPicture(const QString& path) {
@@ -416,7 +464,10 @@ void Contactsbook::SearchPosts(int option, const QString& pattern) {
 // --- modes and editing --------------------------------------------------------
 
 void Contactsbook::optEditMode_Click(int index) {
-    optEditMode[index]->setChecked(true);
+    {
+        QSignalBlocker block(optEditMode[index]); // the handler is running already
+        optEditMode[index]->setChecked(true);
+    }
     Editable = index == 1;
     cmdPhotopath->setEnabled(Editable);
     setBoxesReadOnly(!Editable);
@@ -473,18 +524,20 @@ void Contactsbook::writeBoxesToPost() {
 }
 
 void Contactsbook::UpdatePost() {
-    if (!namesEntered())
+    if (!postShown() || !namesEntered())
         return;
+    const RecordSet::Bookmark mark = rsBook->bookmark();
     try {
-        const RecordSet::Bookmark mark = rsBook->bookmark();
         writeBoxesToPost();
         rsBook->update();
         FillBookList();
         rsBook->setBookmark(mark);
         ShowPost();
     } catch (const DbError& error) {
+        // Changed elsewhere since it was shown, or not written: show what is stored.
         dropUnsavedChanges();
         showDbError(error);
+        showStoredPost(mark);
     }
 }
 
@@ -499,7 +552,7 @@ void Contactsbook::ClearForNewPost() {
 }
 
 void Contactsbook::DeletePost() {
-    if (!rsBook->isOpen() || rsBook->bof() || rsBook->eof())
+    if (!postShown())
         return; // no post to delete
     const QString question = QStringLiteral("Do you want to delete the Post") + crlf +
                              boxText(LastNameBox) + QLatin1Char(' ') + boxText(FirstNameBox) +
@@ -507,6 +560,7 @@ void Contactsbook::DeletePost() {
     if (platform::messageBox(this, question, platform::MsgButtons::OkCancel,
                              platform::MsgIcon::Question) != platform::MsgAnswer::Ok)
         return;
+    const RecordSet::Bookmark mark = rsBook->bookmark();
     try {
         rsBook->deleteCurrent();
         rsBook->requery();
@@ -518,10 +572,16 @@ void Contactsbook::DeletePost() {
         }
     } catch (const DbError& error) {
         showDbError(error);
+        showStoredPost(mark);
         return;
     }
-    clearBoxes();
-    showPicture(QString());
+    // The search found its last post: the search ends, the rest of the book shows.
+    if (!FilterField.isEmpty()) {
+        endSearchWithoutResult();
+        if (rsBook->isOpen() && rsBook->recordCount() > 0)
+            return;
+    }
+    ShowPost();
     lstSelpers->clear();
     OfferNewPost();
 }
@@ -596,6 +656,14 @@ void Contactsbook::cmdPhotopath_Click() {
 }
 
 void Contactsbook::cmdWebEmail_Click(int index) {
+    if (index == 1 && refusedWebAddress(boxText(WebBox))) {
+        platform::messageBox(this,
+                             QStringLiteral("\"%1\" is not a web address: only http, https and "
+                                            "ftp addresses are opened.")
+                                 .arg(boxText(WebBox).trimmed()),
+                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        return;
+    }
     const QString target =
         index == 0 ? mailAddress(boxText(EmailBox)) : webAddress(boxText(WebBox));
     if (!target.isEmpty())

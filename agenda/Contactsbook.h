@@ -73,6 +73,13 @@ private:
     void dropUnsavedChanges();
     void showDbError(const DbError& error);
     void onEmptyResult();
+    // A search that finds nothing (any more) ends: "No records found", and the
+    // whole book comes back.
+    void endSearchWithoutResult();
+    // After a failed write: the posts read again, the post `mark` shown as stored.
+    void showStoredPost(qint64 mark);
+    bool postShown() const;
+    void updateEditButtons();
     void AddNewPost();
     void UpdatePost();
     void DeletePost();

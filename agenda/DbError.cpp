@@ -30,3 +30,9 @@ DbError DbError::objectClosed() {
     return DbError(ObjectClosed,
                    QStringLiteral("Operation is not allowed when the object is closed."));
 }
+
+DbError DbError::writeConflict() {
+    return DbError(WriteConflict,
+                   QStringLiteral("The record was changed or deleted by another user since it "
+                                  "was read. Nothing was written."));
+}

@@ -27,6 +27,8 @@ public:
     static constexpr int ItemNotFound = 3265;
     // The record set or connection is closed.
     static constexpr int ObjectClosed = 3704;
+    // The record was changed or deleted by someone else since it was read.
+    static constexpr int WriteConflict = 3197;
 
     DbError(int number, const QString& description);
 
@@ -34,6 +36,7 @@ public:
     static DbError notUpdatable();
     static DbError itemNotFound(int ordinal);
     static DbError objectClosed();
+    static DbError writeConflict();
 
     const char* what() const noexcept override { return whatText.constData(); }
     // The number, a space and the description: how the windows report the error.

@@ -53,6 +53,8 @@ QString EventInput::message(Problem problem) {
         return QStringLiteral("The time is not valid");
     case Problem::Description:
         return QStringLiteral("The description cannot be empty");
+    case Problem::PastLastDay:
+        return QStringLiteral("The repeats cannot go past 31 December 9999");
     default:
         return QString();
     }

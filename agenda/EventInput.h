@@ -19,7 +19,7 @@ public:
     // nearest integer (halves to even); 0 when it is not a number.
     static int repeatCount(const QString& text);
 
-    enum class Problem { None, Time, Description };
+    enum class Problem { None, Time, Description, PastLastDay };
     // Checks an event before it is written: the time must read as a time of day,
     // the description must not be blank.
     static Problem validate(const QString& timeText, const QString& description);

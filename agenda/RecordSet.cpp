@@ -36,6 +36,7 @@ struct RecordSet::Data {
     std::unique_ptr<Statement> updateStatement;
     std::unique_ptr<Statement> insertStatement;
     std::unique_ptr<Statement> deleteStatement;
+    std::unique_ptr<Statement> rereadStatement;
 
     RecordStore records;
     std::vector<qint64> keys; // one per record: the bookmark
@@ -65,33 +66,9 @@ struct RecordSet::Data {
         }
     }
 
-    Cell makeCell(const QVariant& raw) {
-        QVariant v = Statement::storable(raw);
-        Cell c;
-        if (!v.isValid())
-            return c;
-        switch (v.metaType().id()) {
-        case QMetaType::LongLong:
-            c.type = SQLITE_INTEGER;
-            c.number = v.toLongLong();
-            return c;
-        case QMetaType::Double:
-            c.type = SQLITE_FLOAT;
-            c.real = v.toDouble();
-            return c;
-        default: {
-            QByteArray bytes = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray()
-                                                                          : v.toString().toUtf8();
-            c.type = v.metaType().id() == QMetaType::QByteArray ? SQLITE_BLOB : SQLITE_TEXT;
-            c.length = int(bytes.size());
-            c.bytes = records.copyBytes(bytes.constData(), c.length);
-            return c;
-        }
-        }
-    }
+    void readRow(sqlite3_stmt* s) { fillRow(records.appendRow(), s); }
 
-    void readRow(sqlite3_stmt* s) {
-        Cell* row = records.appendRow();
+    void fillRow(Cell* row, sqlite3_stmt* s) {
         for (int f = 0; f < fields; ++f) {
             Cell& c = row[f];
             c.type = sqlite3_column_type(s, f);
@@ -142,32 +119,89 @@ struct RecordSet::Data {
             table.clear();
     }
 
+    // Writes go by the record's key and only while the stored row still holds
+    // the values read: "col IS ?" for every column (IS also matches NULL).
     void prepareWrites(sqlite3* db) {
         updateStatement.reset();
         insertStatement.reset();
         deleteStatement.reset();
+        rereadStatement.reset();
         if (lock != LockType::Optimistic || !keyed())
             return;
-        QStringList sets, marks, names;
+        QStringList sets, marks, names, unchanged;
         for (int f = 1; f < fields; ++f)
             sets << quoted(columns[f]) + QStringLiteral(" = ?") + QString::number(f);
         for (int f = 0; f < fields; ++f) {
             names << quoted(columns[f]);
             marks << QStringLiteral("?") + QString::number(f + 1);
+            // ?fields+1 .. ?2*fields: the values as read
+            unchanged << quoted(columns[f]) + QStringLiteral(" IS ?") +
+                             QString::number(fields + f + 1);
         }
-        QString where = QStringLiteral(" WHERE ") + quoted(columns[0]) + QStringLiteral(" = ?") +
-                        QString::number(fields);
+        const QString readValues =
+            QStringLiteral(" WHERE ") + unchanged.join(QStringLiteral(" AND "));
         if (fields > 1)
             updateStatement = std::make_unique<Statement>(
                 db, QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") +
-                        sets.join(QStringLiteral(", ")) + where);
+                        sets.join(QStringLiteral(", ")) + readValues);
         insertStatement = std::make_unique<Statement>(
             db, QStringLiteral("INSERT INTO ") + quoted(table) + QStringLiteral(" (") +
                     names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                     marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
-        deleteStatement = std::make_unique<Statement>(
-            db, QStringLiteral("DELETE FROM ") + quoted(table) + QStringLiteral(" WHERE ") +
+        deleteStatement = std::make_unique<Statement>(db, QStringLiteral("DELETE FROM ") +
+                                                              quoted(table) + readValues);
+        rereadStatement = std::make_unique<Statement>(
+            db, QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
+                    QStringLiteral(" FROM ") + quoted(table) + QStringLiteral(" WHERE ") +
                     quoted(columns[0]) + QStringLiteral(" = ?1"));
+    }
+
+    // Binds the record's values as read, byte for byte, to ?first .. ?first+fields-1.
+    void bindAsRead(Statement& s, int record, int first) {
+        sqlite3_stmt* h = s.handle();
+        for (int f = 0; f < fields; ++f) {
+            const Cell& c = cell(record, f);
+            const int at = first + f;
+            int rc = SQLITE_OK;
+            switch (c.type) {
+            case SQLITE_INTEGER:
+                rc = sqlite3_bind_int64(h, at, c.number);
+                break;
+            case SQLITE_FLOAT:
+                rc = sqlite3_bind_double(h, at, c.real);
+                break;
+            case SQLITE_TEXT:
+                rc = sqlite3_bind_text(h, at, c.bytes, c.length, SQLITE_TRANSIENT);
+                break;
+            case SQLITE_BLOB:
+                rc = sqlite3_bind_blob(h, at, c.bytes, c.length, SQLITE_TRANSIENT);
+                break;
+            default:
+                rc = sqlite3_bind_null(h, at);
+                break;
+            }
+            if (rc != SQLITE_OK)
+                throw DbError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        }
+    }
+
+    // Runs a write guarded by the values as read; a row that no longer holds them: 3197.
+    void runGuarded(Statement& s) {
+        while (s.step()) {
+        }
+        s.reset();
+        if (sqlite3_changes(query->database()) == 0)
+            throw DbError::writeConflict();
+    }
+
+    // Replaces the cached fields of `record` with the row as the engine stored it,
+    // so the next write compares against exactly what is in the file.
+    void reread(int record, const QVariant& key) {
+        Statement& s = *rereadStatement;
+        s.bind({key});
+        if (s.step())
+            fillRow(records.row(record), s.handle());
+        s.reset();
     }
 };
 
@@ -396,16 +430,10 @@ void RecordSet::writeChanges() {
         s.bind({});
         for (int f = 1; f < d->fields; ++f)
             s.bindValue(f, d->buffer.at(f));
-        s.bindValue(d->fields, d->cellValue(d->pos, 0));
-        while (s.step()) {
-        }
-        s.reset();
-        if (sqlite3_changes(d->query->database()) == 0)
-            throw DbError(3197, QStringLiteral("The record was deleted or its key changed since "
-                                               "it was read."));
+        d->bindAsRead(s, d->pos, d->fields + 1);
+        d->runGuarded(s);
     }
-    for (int f = 0; f < d->fields; ++f)
-        d->records.row(d->pos)[f] = d->makeCell(d->buffer.at(f));
+    d->reread(d->pos, d->cellValue(d->pos, 0));
 }
 
 void RecordSet::insertRecord() {
@@ -414,14 +442,15 @@ void RecordSet::insertRecord() {
     while (s.step()) {
     }
     s.reset();
-    if (!d->buffer.at(0).isValid())
-        d->buffer[0] = qint64(sqlite3_last_insert_rowid(d->query->database()));
+    QVariant key = d->buffer.at(0);
+    if (!key.isValid())
+        key = qint64(sqlite3_last_insert_rowid(d->query->database()));
     Cell* row = d->records.appendRow();
-    for (int f = 0; f < d->fields; ++f)
-        row[f] = d->makeCell(d->buffer.at(f));
-    const Cell& key = row[0];
-    d->keys.push_back(key.type == SQLITE_INTEGER ? key.number : d->nextSerial++);
+    row[0].type = SQLITE_INTEGER;
+    row[0].number = key.toLongLong();
+    d->keys.push_back(key.toLongLong());
     d->pos = d->count() - 1;
+    d->reread(d->pos, key);
 }
 
 void RecordSet::deleteCurrent() {
@@ -432,7 +461,10 @@ void RecordSet::deleteCurrent() {
     }
     requireCurrent();
     cancelUpdate();
-    d->deleteStatement->run({d->cellValue(d->pos, 0)});
+    Statement& s = *d->deleteStatement;
+    s.bind({});
+    d->bindAsRead(s, d->pos, d->fields + 1);
+    d->runGuarded(s);
     d->records.eraseRow(d->pos);
     d->keys.erase(d->keys.begin() + d->pos);
 }

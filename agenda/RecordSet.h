@@ -32,6 +32,11 @@ class Connection;
 //   drops unwritten changes. Moving away from a changed record writes it first.
 //   deleteCurrent() deletes the current record at once; the record after it
 //   becomes current (eof() when it was the last).
+// - Locking is optimistic: update() and deleteCurrent() write only while the
+//   stored row still holds every value this set read (at open(), requery() or
+//   its own last write). A row that another connection changed or deleted
+//   meanwhile is refused with 3197 (DbError::WriteConflict) and nothing is
+//   written; the record keeps its unwritten changes until cancelUpdate().
 // - requery() runs the query again with the same parameters and goes to the
 //   first record. The set stays open and positioned after update, delete and
 //   requery.

@@ -56,3 +56,8 @@ QVector<QDate> RepeatDates::dates(const QDate& selected, int kind, int count) {
     }
     return result;
 }
+
+bool RepeatDates::withinCalendar(const QVector<QDate>& dates) {
+    // The dates never go back, so the last one is the latest.
+    return dates.isEmpty() || dates.last() <= lastDay();
+}

@@ -34,4 +34,9 @@ public:
     static QDate next(const QDate& date, int kind);
     // The dates of `count` rows from `selected` (none when count < 1).
     static QVector<QDate> dates(const QDate& selected, int kind, int count);
+
+    // The last day a date is written for (dates are stored as "yyyy-MM-dd").
+    static QDate lastDay() { return QDate(9999, 12, 31); }
+    // True when no date of `dates` falls after lastDay().
+    static bool withinCalendar(const QVector<QDate>& dates);
 };

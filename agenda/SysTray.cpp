@@ -11,8 +11,19 @@ SysTray::SysTray(QWidget* ownerWindow, QMenu* trayMenu)
     connect(icon, &QSystemTrayIcon::activated, this, &SysTray::iconActivated);
 }
 
+namespace {
+std::optional<bool>& forcedAvailability() {
+    static std::optional<bool> forced;
+    return forced;
+}
+} // namespace
+
 bool SysTray::available() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return forcedAvailability().value_or(QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void SysTray::setAvailable(std::optional<bool> forced) {
+    forcedAvailability() = forced;
 }
 
 bool SysTray::opensMenu(QSystemTrayIcon::ActivationReason reason) {
@@ -31,6 +42,10 @@ void SysTray::RemoveTrayIcon() {
 
 bool SysTray::isShown() const {
     return icon->isVisible();
+}
+
+QString SysTray::toolTip() const {
+    return icon->toolTip();
 }
 
 void SysTray::iconActivated(QSystemTrayIcon::ActivationReason reason) {

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include <optional>
+
 class QMenu;
 class QWidget;
 
@@ -15,6 +17,9 @@ public:
 
     // Whether the desktop has a notification area at all.
     static bool available();
+    // Makes available() answer `forced` instead of asking the desktop (tests try
+    // both kinds of desktop); std::nullopt asks the desktop again.
+    static void setAvailable(std::optional<bool> forced);
     // Which icon events open the menu.
     static bool opensMenu(QSystemTrayIcon::ActivationReason reason);
 
@@ -22,6 +27,7 @@ public:
     void AddTrayIcon(const QString& tip);
     void RemoveTrayIcon();
     bool isShown() const;
+    QString toolTip() const;
 
 private:
     void iconActivated(QSystemTrayIcon::ActivationReason reason);

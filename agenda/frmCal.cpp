@@ -4,9 +4,9 @@
 #include "DbError.h"
 #include "EventInput.h"
 #include "EventTime.h"
-#include "MemoLimit.h"
 #include "RecordSet.h"
 #include "RepeatDates.h"
+#include "TypingLimit.h"
 #include "WindowPlacement.h"
 #include "modAgenda.h"
 
@@ -71,7 +71,7 @@ void frmCal::buildControls() {
     txtCal[1] = lineEdit(QStringLiteral("The Time the event is or is to be fired"));
     lblcal[1] = label(QStringLiteral("&Description"));
     txtCal[2] = lineEdit(QStringLiteral("Short description of the event"));
-    txtCal[2]->setMaxLength(DescriptionLength);
+    TypingLimit::apply(txtCal[2], DescriptionLength);
     lblcal[2] = label(QStringLiteral("&Memo"));
     txtCalMemo = new QPlainTextEdit(this);
     txtCalMemo->setToolTip(QStringLiteral("Memo for the event"));
@@ -94,6 +94,7 @@ void frmCal::buildControls() {
     lbRepeatdays = label(QStringLiteral("&Repeat"));
     lstRepeatDays = new QListWidget(this);
     lstRepeatDays->setToolTip(QStringLiteral("Mark the interval you want to repeat the event"));
+    lstRepeatDays->setAccessibleName(QStringLiteral("Repeat"));
     lblRepeatTimes = label(QStringLiteral("No of t&imes"));
     txtRepeatTimes = lineEdit(QStringLiteral("How many times to repeat the event"));
     txtRepeatTimes->setText(QStringLiteral("1"));
@@ -111,6 +112,7 @@ void frmCal::buildControls() {
     lblcal[3] = label(QStringLiteral("Calendar &events"));
     lstcal = new QListWidget(this);
     lstcal->setToolTip(QStringLiteral("The events of the selected day"));
+    lstcal->setAccessibleName(QStringLiteral("Calendar events"));
     chkEditmode = new QCheckBox(QStringLiteral("Edit"), this);
     chkEditmode->setToolTip(QStringLiteral("Unheck me if you want to browse through already set "
                                            "events"));
@@ -121,10 +123,11 @@ void frmCal::buildControls() {
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
+    // The panels' texts are what screen readers read; what they are goes into the description.
     statusPanel = new QLabel(QStringLiteral("Edit mode"), StatusBar1);
-    statusPanel->setAccessibleName(QStringLiteral("Status"));
+    statusPanel->setAccessibleDescription(QStringLiteral("Status"));
     clockPanel = new QLabel(StatusBar1);
-    clockPanel->setAccessibleName(QStringLiteral("Clock"));
+    clockPanel->setAccessibleDescription(QStringLiteral("Clock"));
     StatusBar1->addWidget(statusPanel, 1);
     StatusBar1->addPermanentWidget(clockPanel);
     clockTimer = new QTimer(this);
@@ -210,7 +213,7 @@ void frmCal::connectControls() {
     connect(cmdEdit[Get], &QPushButton::clicked, this, &frmCal::GetSound);
     connect(optAlert[0], &QRadioButton::toggled, this, &frmCal::alertChosen);
     connect(txtRepeatTimes, &QLineEdit::textChanged, this, &frmCal::repeatTimesChanged);
-    MemoLimit::apply(txtCalMemo, MemoLength);
+    TypingLimit::apply(txtCalMemo, MemoLength);
     connect(Cal, &QCalendarWidget::selectionChanged, this,
             [this] { calClicked(Cal->selectedDate()); });
     connect(lstcal, &QListWidget::currentRowChanged, this, &frmCal::listClicked);
@@ -336,8 +339,12 @@ bool frmCal::ValidateEvent() {
 void frmCal::AddEvents() {
     if (!ValidateEvent())
         return;
-    QVector<QDate> dates = RepeatDates::dates(Cal->selectedDate(), lstRepeatDays->currentRow(),
+    QVector<QDate> dates = RepeatDates::dates(Cal->selectedDate(), repeatKind(),
                                               EventInput::repeatCount(txtRepeatTimes->text()));
+    if (!RepeatDates::withinCalendar(dates)) {
+        refuse(EventInput::message(EventInput::Problem::PastLastDay), txtRepeatTimes);
+        return;
+    }
     QString time = EventTime::stored(EventTime::parse(txtCal[1]->text()));
     try {
         if (!rsCal->isOpen())
@@ -361,10 +368,30 @@ void frmCal::AddEvents() {
     ShowDayEvents();
 }
 
+int frmCal::repeatKind() const {
+    // The selection, not the current line: a screen reader selects without moving it.
+    const QList<QListWidgetItem*> chosen = lstRepeatDays->selectedItems();
+    return chosen.isEmpty() ? RepeatDates::OneTime : lstRepeatDays->row(chosen.first());
+}
+
+void frmCal::showDayEventsAt(qint64 mark) {
+    ShowDayEvents();
+    try {
+        rsCal->setBookmark(mark);
+    } catch (const DbError&) {
+        return; // the event is gone: the day shows from its first event
+    }
+    QSignalBlocker block(lstcal);
+    lstcal->setCurrentRow(rsCal->position());
+    ShowEvent();
+}
+
 void frmCal::UpdateEvent() {
     if (!rsCal->isOpen() || rsCal->recordCount() == 0 || !ValidateEvent())
         return;
+    RecordSet::Bookmark mark = -1;
     try {
+        mark = rsCal->bookmark();
         rsCal->setValue(CalColumn::Tid, EventTime::stored(EventTime::parse(txtCal[1]->text())));
         rsCal->setValue(CalColumn::Description, txtCal[2]->text().trimmed());
         rsCal->setValue(CalColumn::Memo, txtCalMemo->toPlainText().trimmed());
@@ -373,8 +400,11 @@ void frmCal::UpdateEvent() {
         rsCal->setValue(CalColumn::Alert, optAlert[0]->isChecked());
         rsCal->update();
     } catch (const DbError& error) {
+        // Changed elsewhere since it was shown: show what is stored now.
         rsCal->cancelUpdate();
         reportError(error);
+        showDayEventsAt(mark);
+        return;
     }
     ShowDayEvents();
 }
@@ -382,10 +412,14 @@ void frmCal::UpdateEvent() {
 void frmCal::DeleteEvent() {
     if (!rsCal->isOpen() || rsCal->recordCount() == 0)
         return;
+    RecordSet::Bookmark mark = -1;
     try {
+        mark = rsCal->bookmark();
         rsCal->deleteCurrent();
     } catch (const DbError& error) {
         reportError(error);
+        showDayEventsAt(mark);
+        return;
     }
     ShowDayEvents();
 }

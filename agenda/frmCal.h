@@ -76,6 +76,9 @@ private:
     void alertChosen();
     void repeatTimesChanged();
     void showClock();
+    int repeatKind() const;
+    // ShowDayEvents, then the event of bookmark `mark` again when it is still there.
+    void showDayEventsAt(qint64 mark);
 
     std::unique_ptr<RecordSet> rsCal;
     QLabel* statusPanel = nullptr;

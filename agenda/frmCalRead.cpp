@@ -26,6 +26,7 @@ frmCalRead::frmCalRead(QWidget* parent) : QWidget(parent, Qt::Window) {
     Label1[0] = new QLabel(QStringLiteral("Calendar &Events"), this);
     lstcal = new QListWidget(this);
     lstcal->setToolTip(QStringLiteral("The events of the selected day"));
+    lstcal->setAccessibleName(QStringLiteral("Calendar Events"));
     Label1[0]->setBuddy(lstcal);
     Label1[1] = new QLabel(QStringLiteral("&Memo"), this);
     txtMemo = new QPlainTextEdit(this);

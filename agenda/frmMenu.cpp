@@ -3,6 +3,7 @@
 #include "AgendaFiles.h"
 #include "AgendaIcon.h"
 #include "AppPaths.h"
+#include "Clock.h"
 #include "Contactsbook.h"
 #include "SysTray.h"
 #include "WindowPlacement.h"
@@ -214,10 +215,11 @@ void frmMenu::mnuCreateAgenda_Click() {
 void frmMenu::mnuBackupAgenda_Click() {
     CloseAgenda(); // the file must not be in use while it is copied
     CDCreateOpen.title = QStringLiteral("Where do you want to put your backup ?");
-    CDCreateOpen.defaultName = AgendaFiles::fileNamePart(AgendaPath);
+    // A name of its own: the agenda's name would propose the agenda itself.
+    CDCreateOpen.defaultName = AgendaFiles::backupName(AgendaPath, platform::clock().now().date());
     const QString path = platform::prompt().saveFile(this, CDCreateOpen);
     if (!path.isEmpty()) {
-        const QString error = AgendaFiles::copyAgenda(AgendaPath, path);
+        const QString error = AgendaFiles::backupAgenda(AgendaPath, path);
         if (!error.isEmpty())
             report(error);
     }

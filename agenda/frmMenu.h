@@ -39,6 +39,7 @@ public:
     bool agendaIsOpen() const { return agendaOpen; }
 
     QMenu* SysTrayMenu() const { return trayMenu; }
+    const SysTray& trayIcon() const { return *tray; }
     frmCalRead* dayView() const;
     Contactsbook* contactsBook() const;
     frmCal* eventEditor() const;

@@ -12,10 +12,14 @@
 #include "Clock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -75,6 +79,12 @@ QString reasonOf(const DbError& error) {
     }
 }
 
+// Asked as the program runs (its effective user), as the engine will write.
+bool canWriteFolderOf(const QFileInfo& file) {
+    const QByteArray folder = QFile::encodeName(file.absolutePath());
+    return faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 QString checkTables(Connection& connection) {
     for (const RequiredTable& table : requiredTables) {
         QString name = QString::fromLatin1(table.name);
@@ -120,6 +130,10 @@ QString CheckAgendaFile(const QString& path, AgendaUse use) {
         return QStringLiteral("the file cannot be read");
     if (opening && !info.isWritable())
         return QStringLiteral("the file is read-only");
+    // The engine writes its journal beside the agenda when it changes it.
+    if (opening && !canWriteFolderOf(info))
+        return QStringLiteral("the folder \"%1\" is read-only")
+            .arg(QDir::toNativeSeparators(info.absolutePath()));
     try {
         Connection connection(path);
         connection.open();

@@ -41,7 +41,8 @@ enum class AgendaUse { Open, CopyFrom };
 
 // Why `path` is not a usable agenda, in words for the user ("the file does not
 // exist", "the file is not an agenda database", "the table tblCal is missing",
-// "the agenda is in use by another program", ...); empty when it is usable.
+// "the agenda is in use by another program", "the folder "..." is read-only",
+// ...); empty when it is usable.
 // Reads only: the file is neither created nor changed.
 QString CheckAgendaFile(const QString& path, AgendaUse use = AgendaUse::Open);
 

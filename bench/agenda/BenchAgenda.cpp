@@ -5,7 +5,9 @@
 // Run: QT_QPA_PLATFORM=offscreen bench_agenda
 
 #include "Connection.h"
+#include "ContactsQuery.h"
 #include "Contactsbook.h"
+#include "NameCollation.h"
 #include "RecordSet.h"
 #include "frmCal.h"
 #include "modAgenda.h"
@@ -241,9 +243,12 @@ int main(int argc, char** argv) {
             "frmCal AddEvents x99 + ShowDayEvents", [&] { editor.AddEvents(); }, addFloor);
     }
 
-    // The contacts book.
-    const char* bookSql = "SELECT * FROM tblPhonebook ORDER BY LastName";
-    const char* searchSql = "SELECT * FROM tblPhonebook WHERE LastName LIKE ?1 ORDER BY LastName";
+    // The contacts book: its own queries, names in the locale's order on both sides.
+    NameCollation::install(bare);
+    const QByteArray bookText = ContactsQuery::bookSql().toUtf8();
+    const QByteArray searchText = ContactsQuery::bookSql(QStringLiteral("LastName")).toUtf8();
+    const char* bookSql = bookText.constData();
+    const char* searchSql = searchText.constData();
     auto bookFloor = [&] { bareQuery(bare, bookSql, nullptr); };
     auto searchFloor = [&] { bareQuery(bare, searchSql, "S%"); };
     compare(

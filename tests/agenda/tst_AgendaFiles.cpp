@@ -1,6 +1,7 @@
 #include "AgendaFiles.h"
 #include "AgendaTestSupport.h"
 
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,6 +70,33 @@ private slots:
         writeBytes(path("TEMPLATE.bak"), "empty agenda");
         QCOMPARE(AgendaFiles::createFromTemplate(path("TEMPLATE.bak"), path("new.adr")), QString());
         QCOMPARE(bytesOf(path("new.adr")), QByteArray("empty agenda"));
+    }
+
+    void backupNames_data() {
+        QTest::addColumn<QString>("agenda");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("agenda") << "/home/u/.local/share/ormi/home.adr"
+                                << "home-2026-12-15.adr";
+        QTest::newRow("spaces") << "/a b/my agenda.adr"
+                                << "my agenda-2026-12-15.adr";
+        QTest::newRow("no extension") << "/a/diary"
+                                      << "diary-2026-12-15.adr";
+    }
+
+    void backupNames() {
+        QFETCH(QString, agenda);
+        QFETCH(QString, proposed);
+        QCOMPARE(AgendaFiles::backupName(agenda, QDate(2026, 12, 15)), proposed);
+    }
+
+    // A backup onto the agenda itself would copy nothing: it is refused.
+    void backupRefusesTheAgendaItself() {
+        writeBytes(path("a.adr"), "agenda");
+        const QString message = AgendaFiles::backupAgenda(path("a.adr"), dir.path() + "/./a.adr");
+        QVERIFY(message.contains(path("a.adr")));
+        QCOMPARE(bytesOf(path("a.adr")), QByteArray("agenda"));
+        QCOMPARE(AgendaFiles::backupAgenda(path("a.adr"), path("b.adr")), QString());
+        QCOMPARE(bytesOf(path("b.adr")), QByteArray("agenda"));
     }
 
     void names_data() {

@@ -7,6 +7,7 @@
 #include "Shell.h"
 #include "modAgenda.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,17 @@ private:
             OpenConnection().execute(
                 "INSERT INTO tblPhonebook (LastName, FirstName) VALUES (?1, ?2)",
                 {post.last, post.first});
+    }
+
+    // The posts, then "Gone Al", whose picture file is missing (each showing of
+    // that post reports it once), and the book opened on them.
+    void openBookWithMissingPicture(const QList<Post>& posts) {
+        makeAgenda(posts);
+        OpenConnection().execute(
+            "INSERT INTO tblPhonebook (LastName, FirstName, Photo) VALUES ('Gone', 'Al', ?1)",
+            {folder.filePath("missing.png")});
+        book = std::make_unique<Contactsbook>();
+        book->Form_Load();
     }
 
     void openBook(const QList<Post>& posts) {
@@ -131,8 +143,16 @@ private slots:
                                          << "https://example.org/x";
         QTest::newRow("web host only") << 1 << "www.example.org"
                                        << "http://www.example.org";
-        QTest::newRow("file address is not a web page") << 1 << "file:///etc/passwd"
-                                                        << "http://file:///etc/passwd";
+        QTest::newRow("ftp as it is") << 1 << "ftp://host/pub"
+                                      << "ftp://host/pub";
+        QTest::newRow("scheme in capitals") << 1 << "HTTP://example.org"
+                                            << "HTTP://example.org";
+        QTest::newRow("host with port") << 1 << "example.org:8080/x"
+                                        << "http://example.org:8080/x";
+        QTest::newRow("file address refused") << 1 << "file:///etc/passwd"
+                                              << "";
+        QTest::newRow("script refused") << 1 << "javascript:alert(1)"
+                                        << "";
         QTest::newRow("empty web") << 1 << "  "
                                    << "";
     }
@@ -386,16 +406,11 @@ private slots:
     }
 
     void photoBrowseAndMissingPicture() {
-        makeAgenda({});
         const QString picture = folder.filePath("face.png");
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::blue);
         QVERIFY(image.save(picture));
-        OpenConnection().execute(
-            "INSERT INTO tblPhonebook (LastName, FirstName, Photo) VALUES ('Gone', 'Al', ?1)",
-            {folder.filePath("missing.png")});
-        book = std::make_unique<Contactsbook>();
-        book->Form_Load();
+        openBookWithMissingPicture({});
         QCOMPARE(prompt->messages(),
                  QStringList({"The Picture of this person\r\nSeems to not exist or the path is "
                               "wrong !"}));
@@ -431,11 +446,45 @@ private slots:
         QVERIFY(prompt->messages().isEmpty());
     }
 
-    void memoHoldsAtMost250Characters() {
+    // The box lengths hold for what is typed or pasted, in whole characters.
+    void typingStopsAtTheBoxLength() {
         openBook({{"Adams", "Bo"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
         auto* memo = book->findChild<QPlainTextEdit*>("txtPers_12");
-        memo->setPlainText(QString(300, QLatin1Char('m')));
-        QCOMPARE(memo->toPlainText().size(), 250);
+        memo->selectAll();
+        memo->insertPlainText(QString(300, QLatin1Char('m')));
+        QCOMPARE(memo->toPlainText(), QString(250, QLatin1Char('m')));
+        box(2)->clear();
+        box(2)->setFocus();
+        QTest::keyClicks(box(2), QString(55, QLatin1Char('c')));
+        QCOMPARE(box(2)->text(), QString(50, QLatin1Char('c')));
+        const QString smile = QString::fromUtf8("\U0001F600");
+        box(3)->clear();
+        box(3)->insert(QString(49, QLatin1Char('a')) + smile + smile);
+        QCOMPARE(box(3)->text(), QString(49, QLatin1Char('a')) + smile);
+    }
+
+    // A value another program stored longer than its box is shown and written back whole.
+    void longStoredValuesAreNeverCut() {
+        makeAgenda({});
+        const QString company(60, QLatin1Char('c'));
+        const QString memo(300, QLatin1Char('m'));
+        OpenConnection().execute("INSERT INTO tblPhonebook (LastName, FirstName, Company, Memo) "
+                                 "VALUES ('Adams', 'Bo', ?1, ?2)",
+                                 {company, memo});
+        book = std::make_unique<Contactsbook>();
+        book->Form_Load();
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        QCOMPARE(box(2)->text(), company);
+        box(1)->setText("Bob");
+        button("cmdEdit_0")->click();
+        QCOMPARE(stored("FirstName", "Adams").toString(), QString("Bob"));
+        QCOMPARE(stored("Company", "Adams").toString(), company);
+        QCOMPARE(stored("Memo", "Adams").toString(), memo);
+        box(2)->setFocus();
+        box(2)->end(false);
+        QTest::keyClicks(box(2), "xy"); // no room to grow
+        QCOMPARE(box(2)->text(), company);
     }
 
     void mailWebAndHelpGoThroughTheShell() {
@@ -451,6 +500,159 @@ private slots:
         QCOMPARE(shell.opened[0], QString("mailto:bo@example.org"));
         QCOMPARE(shell.opened[1], QString("http://example.org"));
         QVERIFY(shell.opened[2].endsWith("/ContactsBookHelp.doc"));
+        QVERIFY(prompt->records.isEmpty());
+    }
+
+    void webButtonRefusesOtherSchemes() {
+        platform::RecordingShell shell;
+        openBook({{"Adams", "Bo"}});
+        OpenConnection().execute("UPDATE tblPhonebook SET WebPage = 'file:///etc/passwd'");
+        book->LoadBook();
+        button("cmdWebEmail_1")->click();
+        QVERIFY(shell.opened.isEmpty());
+        QCOMPARE(prompt->messages().size(), 1);
+        QVERIFY(prompt->messages().first().contains("file:///etc/passwd"));
+    }
+
+    // The boxes follow the highlighted post, whichever way it was chosen.
+    void selectionShowsTheHighlightedPost() {
+        openBook({{"Adams", "Bo"}, {"Moss", "Cy"}, {"Stone", "Ann"}});
+        auto* list = book->findChild<QListWidget*>("lstSelpers");
+        list->setFocus();
+        list->setCurrentRow(0);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(box(0)->text(), QString("Moss"));
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(box(0)->text(), QString("Stone"));
+        QAccessible::queryAccessibleInterface(list)->tableInterface()->selectRow(0);
+        QCOMPARE(box(0)->text(), QString("Adams"));
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        list->setCurrentRow(1);
+        prompt->queue(MsgAnswer::Cancel);
+        button("cmdEdit_2")->click();
+        QCOMPARE(prompt->last().text, QString("Do you want to delete the Post\r\nMoss Cy ?"));
+    }
+
+    // One selection change shows the post once: a missing picture is reported once.
+    void aMouseClickShowsThePostOnce() {
+        openBookWithMissingPicture({{"Adams", "Bo"}});
+        auto* list = book->findChild<QListWidget*>("lstSelpers");
+        const QRect line = list->visualItemRect(list->item(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+        QCOMPARE(box(0)->text(), QString("Gone"));
+        QCOMPARE(prompt->messages().size(), 1);
+        button("cmdMove_0")->click(); // the list keeps its line; a click on it shows it again
+        prompt->records.clear();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+        QCOMPARE(box(0)->text(), QString("Gone"));
+        QCOMPARE(prompt->messages().size(), 1);
+    }
+
+    // Names sort as the user's language sorts them, whatever their letter case.
+    void namesSortByTheLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("English") << "en_US"
+                                 << QStringList({"Åberg Al", "adams Bo", "Dahl Cy", "de Vries Di",
+                                                 "Zeta Ed"});
+        QTest::newRow("Swedish") << "sv_SE"
+                                 << QStringList({"adams Bo", "Dahl Cy", "de Vries Di", "Zeta Ed",
+                                                 "Åberg Al"});
+    }
+
+    void namesSortByTheLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, order);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        openBook({{"Zeta", "Ed"},
+                  {"de Vries", "Di"},
+                  {QString::fromUtf8("Åberg"), "Al"},
+                  {"Dahl", "Cy"},
+                  {"adams", "Bo"}});
+        QLocale::setDefault(before);
+        QCOMPARE(listed(), order);
+        search("%");
+        QCOMPARE(listed(), order);
+    }
+
+    // Deleting the only post a search found ends the search, not the book.
+    void deletingTheLastFoundPost() {
+        openBook({{"Adams", "Bo"}, {"Smith", "Al"}, {"Moss", "Cy"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        search("S%");
+        QCOMPARE(listed(), QStringList({"Smith Al"}));
+        prompt->queue(MsgAnswer::Ok);
+        button("cmdEdit_2")->click();
+        QCOMPARE(prompt->messages().mid(1), QStringList({"No records found"}));
+        QCOMPARE(listed(), QStringList({"Adams Bo", "Moss Cy"}));
+        QCOMPARE(box(0)->text(), QString("Adams"));
+        QVERIFY(book->findChild<QLineEdit*>("txtSearch")->text().isEmpty());
+        QVERIFY(!restoreButton()->isEnabled());
+        QVERIFY(button("cmdEdit_0")->isEnabled());
+        QVERIFY(button("cmdEdit_2")->isEnabled());
+        QCOMPARE(OpenConnection().scalar("SELECT count(*) FROM tblPhonebook").toInt(), 2);
+    }
+
+    // With no post shown there is nothing to update or delete.
+    void nothingShownNothingToChange() {
+        openBook({{"Adams", "Bo"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        prompt->queue(MsgAnswer::Ok);
+        prompt->queue(MsgAnswer::No); // no new post
+        button("cmdEdit_2")->click();
+        QVERIFY(listed().isEmpty());
+        QVERIFY(!button("cmdEdit_0")->isEnabled());
+        QVERIFY(!button("cmdEdit_2")->isEnabled());
+        prompt->records.clear();
+        book->cmdEdit_Click(0);
+        book->cmdEdit_Click(2);
+        QVERIFY(prompt->records.isEmpty());
+    }
+
+    // "Editable" chosen without a mouse (a screen reader's toggle) switches the mode, once.
+    void editModeFollowsTheOption() {
+        openBookWithMissingPicture({});
+        prompt->records.clear();
+        auto* editable = book->findChild<QRadioButton*>("optEditMode_1");
+        QAccessible::queryAccessibleInterface(editable)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+        QVERIFY(book->isEditable());
+        QVERIFY(!box(0)->isReadOnly());
+        QCOMPARE(prompt->messages().size(), 1); // the book was loaded once
+        prompt->records.clear();
+        QTest::mouseClick(book->findChild<QRadioButton*>("optEditMode_0"), Qt::LeftButton);
+        QVERIFY(!book->isEditable());
+        QCOMPARE(prompt->messages().size(), 1);
+    }
+
+    // A post changed by another program since it was shown is not overwritten.
+    void updateOfAPostChangedElsewhere_data() {
+        QTest::addColumn<int>("command"); // 0 Update, 2 Delete
+        QTest::newRow("update") << 0;
+        QTest::newRow("delete") << 2;
+    }
+
+    void updateOfAPostChangedElsewhere() {
+        QFETCH(int, command);
+        openBook({{"Adams", "Bo"}, {"Moss", "Cy"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        {
+            Connection other(AgendaPath);
+            other.execute(
+                "UPDATE tblPhonebook SET Company = 'Other firm' WHERE LastName = 'Adams'");
+        }
+        box(7)->setText("555");
+        prompt->queue(MsgAnswer::Ok);
+        button(QStringLiteral("cmdEdit_%1").arg(command))->click();
+        const QStringList messages = prompt->messages();
+        QVERIFY(!messages.isEmpty());
+        QVERIFY2(messages.last().startsWith("3197 "), qPrintable(messages.last()));
+        QCOMPARE(stored("Company", "Adams").toString(), QString("Other firm"));
+        QVERIFY(stored("Telephone", "Adams").isNull());
+        QCOMPARE(box(0)->text(), QString("Adams"));
+        QCOMPARE(box(2)->text(), QString("Other firm"));
+        QCOMPARE(box(7)->text(), QString());
     }
 };
 

@@ -120,6 +120,32 @@ private slots:
         QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
     }
 
+    // The engine writes its journal beside the agenda: an agenda in a folder the
+    // user cannot write is refused when it is opened, not at its first change.
+    void agendaInAReadOnlyFolderIsRefused() {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther);
+        const QString folder = file(QStringLiteral("shelf"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString path = folder + QStringLiteral("/home.adr");
+        QVERIFY(copyWritable(AgendaFixture::templatePath(), path));
+        // Root writes anywhere: the check runs as an ordinary user that owns both.
+        const uid_t user = 65534;
+        const bool asRoot = geteuid() == 0;
+        if (asRoot) {
+            QCOMPARE(chown(QFile::encodeName(folder).constData(), user, user), 0);
+            QCOMPARE(chown(QFile::encodeName(path).constData(), user, user), 0);
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        if (asRoot)
+            QCOMPARE(seteuid(user), 0);
+        const QString reason = CheckAgendaFile(path);
+        if (asRoot)
+            QCOMPARE(seteuid(0), 0);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(reason, QStringLiteral("the folder \"%1\" is read-only").arg(folder));
+    }
+
     void lockedFileIsRefused() {
         AgendaFixture agenda;
         Connection other(agenda.path);

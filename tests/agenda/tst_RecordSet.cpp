@@ -167,6 +167,72 @@ private slots:
         QVERIFY_DB_ERROR(rs.deleteCurrent(), DbError::NoCurrentRecord);
     }
 
+    // Two programs on one agenda: a write to a record that the other changed or
+    // deleted since it was read is refused, and nothing is written.
+    void writesRefusedAfterAnotherChange_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<bool>("otherDeletes");
+        QTest::newRow("update after a change") << false << false;
+        QTest::newRow("delete after a change") << true << false;
+        QTest::newRow("update after a delete") << false << true;
+        QTest::newRow("delete after a delete") << true << true;
+    }
+
+    void writesRefusedAfterAnotherChange() {
+        QFETCH(bool, deleting);
+        QFETCH(bool, otherDeletes);
+        AgendaFixture agenda;
+        Connection mine(agenda.path);
+        Connection other(agenda.path);
+        addPost(mine, "Adams", "Bo", "Old firm");
+        RecordSet rs;
+        rs.open(mine, bookQuery, {}, LockType::Optimistic);
+        other.execute(otherDeletes ? QStringLiteral("DELETE FROM tblPhonebook")
+                                   : QStringLiteral("UPDATE tblPhonebook SET Company = 'New'"));
+        if (deleting) {
+            QVERIFY_DB_ERROR(rs.deleteCurrent(), 3197);
+        } else {
+            rs.setValue(2, QStringLiteral("Bob"));
+            QVERIFY_DB_ERROR(rs.update(), 3197);
+            rs.cancelUpdate();
+        }
+        QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM tblPhonebook")).toInt(),
+                 otherDeletes ? 0 : 1);
+        if (otherDeletes)
+            return;
+        QCOMPARE(other.scalar(QStringLiteral("SELECT FirstName || Company FROM tblPhonebook"))
+                     .toString(),
+                 QStringLiteral("BoNew"));
+        // Read again, the record can be written.
+        rs.requery();
+        rs.setValue(2, QStringLiteral("Bob"));
+        rs.update();
+        QCOMPARE(other.scalar(QStringLiteral("SELECT FirstName || Company FROM tblPhonebook"))
+                     .toString(),
+                 QStringLiteral("BobNew"));
+    }
+
+    // The set's own writes are what it has read: writing twice is no conflict,
+    // whatever form the engine stored the values in.
+    void ownWritesAreNoConflict() {
+        AgendaFixture agenda;
+        Connection cn(agenda.path);
+        RecordSet rs;
+        rs.open(cn, QStringLiteral("SELECT * FROM tblCal"), {}, LockType::Optimistic);
+        rs.addNew();
+        rs.setValue(1, QDate(2026, 12, 17));
+        rs.setValue(2, QTime(9, 30));
+        rs.setValue(5, true);
+        rs.setValue(4, 12.5);
+        rs.update();
+        rs.setValue(3, QStringLiteral("First"));
+        rs.update();
+        rs.setValue(3, QStringLiteral("Second"));
+        rs.update();
+        rs.deleteCurrent();
+        QCOMPARE(cn.scalar(QStringLiteral("SELECT count(*) FROM tblCal")).toInt(), 0);
+    }
+
     void deleteTouchesOnlyTheCurrentRecord() {
         AgendaFixture agenda;
         Connection cn(agenda.path);

@@ -1,5 +1,6 @@
 #include "AgendaTestSupport.h"
 #include "AppPaths.h"
+#include "Clock.h"
 #include "Contactsbook.h"
 #include "RecordSet.h"
 #include "ScriptedPrompt.h"
@@ -81,11 +82,20 @@ private slots:
 
     void cleanup() {
         menu.reset();
+        SysTray::setAvailable(std::nullopt);
         prompt.reset();
         AgendaPath.clear();
     }
 
+    void startWithoutAgenda_data() {
+        QTest::addColumn<bool>("trayAvailable");
+        QTest::newRow("with a notification area") << true;
+        QTest::newRow("without a notification area") << false;
+    }
+
     void startWithoutAgenda() {
+        QFETCH(bool, trayAvailable);
+        SysTray::setAvailable(trayAvailable);
         QCOMPARE(shownEntries(), noAgendaEntries);
         menu->Form_Load(QString());
         QCOMPARE(shownEntries(), noAgendaEntries);
@@ -94,9 +104,21 @@ private slots:
         // The agenda type is registered, in the test's own data folder.
         QVERIFY(QFileInfo::exists(home.filePath("data/applications/vantu-tst_TrayMenu.desktop")));
         QVERIFY(QFileInfo::exists(home.filePath("data/mime/packages/application-x-agenda.xml")));
-        // Without a notification area the tray window stays on screen.
-        QCOMPARE(menu->isVisible(), !SysTray::available());
         QCOMPARE(menu->windowTitle(), QString("Vantu Ormi"));
+        // With a notification area the icon carries the menu and the window hides;
+        // without one the window stays on screen.
+        const SysTray& tray = menu->trayIcon();
+        QCOMPARE(tray.isShown(), trayAvailable);
+        QCOMPARE(menu->isVisible(), !trayAvailable);
+        if (trayAvailable)
+            QCOMPARE(tray.toolTip(), QString("Vantu Ormi"));
+        // Minimising hides the window only when the icon can bring it back.
+        menu->show();
+        menu->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(20); // the window hides once the state change is over
+        QCOMPARE(menu->isVisible(), !trayAvailable);
+        trigger("mnuExit");
+        QVERIFY(!tray.isShown());
     }
 
     void startWithAgenda() {
@@ -185,6 +207,7 @@ private slots:
     }
 
     void backupAgenda() {
+        platform::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
         const QString path = agendaFile("home.adr");
         openAgenda(path);
         QPointer<frmCalRead> firstDayView = menu->dayView();
@@ -193,11 +216,25 @@ private slots:
         prompt->queue(backup);
         trigger("mnuBackupAgenda");
         QCOMPARE(prompt->last().title, QString("Where do you want to put your backup ?"));
-        QCOMPARE(prompt->last().defaultName, QString("home.adr"));
+        QCOMPARE(prompt->last().defaultName, QString("home-2026-12-15.adr"));
         QCOMPARE(bytesOf(backup), bytesOf(path));
         QVERIFY(!firstDayView);                  // closed during the copy ...
         QCOMPARE(shownEntries(), agendaEntries); // ... and open again
         QVERIFY(menu->dayView()->isVisible());
+    }
+
+    // Choosing the agenda itself as the backup copies nothing: the user is told.
+    void backupOntoTheAgendaItself() {
+        const QString path = agendaFile("home.adr");
+        openAgenda(path);
+        const QByteArray before = bytesOf(path);
+        prompt->queue(path);
+        trigger("mnuBackupAgenda");
+        QCOMPARE(prompt->messages().size(), 1);
+        QVERIFY(prompt->messages().first().contains(path));
+        QCOMPARE(prompt->last().icon, platform::MsgIcon::Critical);
+        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(shownEntries(), agendaEntries);
     }
 
     void cancelledBackupStillReopens() {

@@ -3,19 +3,23 @@
 #include "AgendaTestSupport.h"
 #include "Connection.h"
 #include "RecordSet.h"
+#include "RepeatDates.h"
 #include "frmCal.h"
 #include "modAgenda.h"
 
 #include "Clock.h"
 #include "ScriptedPrompt.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -247,9 +251,149 @@ private slots:
         QVERIFY(form->optAlert[1]->isChecked());
     }
 
-    void memoHoldsAtMost255Characters() {
-        form->txtCalMemo->setPlainText(QString(300, QLatin1Char('m')));
-        QCOMPARE(form->txtCalMemo->toPlainText().size(), 255);
+    // Limits hold for typing and pasting and keep whole characters; what is
+    // stored longer is shown and written back whole.
+    void limitsKeepWholeCharacters_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        const QString smile = QString::fromUtf8("\U0001F600");
+        const QString letters29(29, QLatin1Char('d'));
+        QTest::newRow("29 letters and an emoji") << letters29 + smile << letters29 + smile;
+        QTest::newRow("30 letters and an emoji") << letters29 + "d" + smile << letters29 + "d";
+        QTest::newRow("two emoji at the end") << letters29 + smile + smile << letters29 + smile;
+    }
+    void limitsKeepWholeCharacters() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        form->txtCal[1]->setText(QStringLiteral("9:00"));
+        form->txtCal[2]->clear();
+        form->txtCal[2]->insert(typed); // as a paste
+        QCOMPARE(form->txtCal[2]->text(), kept);
+        form->txtCalMemo->insertPlainText(QString(254, QLatin1Char('m')) + typed);
+        QCOMPARE(form->txtCalMemo->toPlainText(),
+                 QString(254, QLatin1Char('m')) + QLatin1Char('d'));
+        click(frmCal::AddNew);
+        Connection cn(agenda->path);
+        QCOMPARE(cn.scalar(QStringLiteral("SELECT description FROM tblCal")).toString(), kept);
+    }
+
+    void longStoredEventIsKeptWhole() {
+        const QString description(40, QLatin1Char('d'));
+        const QString memo(300, QLatin1Char('m'));
+        {
+            Connection cn(agenda->path);
+            insertCalEvent(cn, thursday, QStringLiteral("10:00:00"), description, memo, 0, {});
+        }
+        form->ShowDayEvents();
+        QCOMPARE(form->txtCal[2]->text(), description);
+        QCOMPARE(form->txtCalMemo->toPlainText(), memo);
+        form->txtCal[1]->setText(QStringLiteral("11:00"));
+        click(frmCal::Update);
+        Connection cn(agenda->path);
+        QCOMPARE(cn.scalar(QStringLiteral("SELECT description FROM tblCal")).toString(),
+                 description);
+        QCOMPARE(cn.scalar(QStringLiteral("SELECT memo FROM tblCal")).toString(), memo);
+        QCOMPARE(cn.scalar(QStringLiteral("SELECT tid FROM tblCal")).toString(),
+                 QStringLiteral("11:00:00"));
+    }
+
+    // No row may fall after the last day a calendar can show.
+    void repeatsStopAtTheYear9999_data() {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<int>("written");
+        QTest::newRow("Everyday x20") << QDate(9999, 12, 20) << 1 << "20" << 0;
+        QTest::newRow("Everyday x12 ends on the last day")
+            << QDate(9999, 12, 20) << 1 << "12" << 12;
+        QTest::newRow("Annual x2") << QDate(9999, 6, 1) << 11 << "2" << 0;
+        QTest::newRow("next Monday is past") << QDate(9999, 12, 31) << 4 << "1" << 0;
+    }
+    void repeatsStopAtTheYear9999() {
+        QFETCH(QDate, from);
+        QFETCH(int, kind);
+        QFETCH(QString, count);
+        QFETCH(int, written);
+        form->Cal->setSelectedDate(from);
+        QCOMPARE(form->Cal->selectedDate(), from);
+        enterEvent(QStringLiteral("10:00"), QStringLiteral("Far away"), kind, count);
+        click(frmCal::AddNew);
+        QCOMPARE(storedCount(), written);
+        QVERIFY(prompt->records.isEmpty());
+        if (written == 0)
+            QCOMPARE(form->statusText(),
+                     QStringLiteral("The repeats cannot go past 31 December 9999"));
+        QVERIFY(storedDates().filter(QStringLiteral("10000")).isEmpty());
+    }
+
+    // Another program changed or deleted the event since it was shown: nothing is
+    // written and the window shows what is stored.
+    void changedElsewhereIsNotOverwritten_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("otherDeletes");
+        QTest::newRow("update after a change") << int(frmCal::Update) << false;
+        QTest::newRow("delete after a change") << int(frmCal::Delete) << false;
+        QTest::newRow("update after a delete") << int(frmCal::Update) << true;
+    }
+    void changedElsewhereIsNotOverwritten() {
+        QFETCH(int, command);
+        QFETCH(bool, otherDeletes);
+        enterEvent(QStringLiteral("09:00"), QStringLiteral("Early"));
+        click(frmCal::AddNew);
+        enterEvent(QStringLiteral("12:00"), QStringLiteral("Lunch"));
+        click(frmCal::AddNew);
+        form->lstcal->setCurrentRow(1);
+        {
+            Connection other(agenda->path);
+            other.execute(otherDeletes
+                              ? QStringLiteral("DELETE FROM tblCal WHERE description = 'Lunch'")
+                              : QStringLiteral("UPDATE tblCal SET description = 'Lunch at one' "
+                                               "WHERE description = 'Lunch'"));
+        }
+        form->txtCalMemo->setPlainText(QStringLiteral("bring cake"));
+        click(command);
+        QCOMPARE(prompt->records.size(), 1);
+        QVERIFY2(prompt->last().text.startsWith(QStringLiteral("3197 ")),
+                 qPrintable(prompt->last().text));
+        Connection cn(agenda->path);
+        QCOMPARE(cn.scalar(QStringLiteral("SELECT count(*) FROM tblCal WHERE memo <> ''")).toInt(),
+                 0);
+        QCOMPARE(storedCount(), otherDeletes ? 1 : 2);
+        QCOMPARE(form->lstcal->count(), otherDeletes ? 1 : 2);
+        if (!otherDeletes) {
+            QCOMPARE(form->lstcal->item(1)->text(), QStringLiteral("12:00 Lunch at one"));
+            QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Lunch at one"));
+            QVERIFY(form->txtCalMemo->toPlainText().isEmpty());
+        }
+    }
+
+    // Screen readers read the status messages and the lists' names, and choices
+    // made without a mouse take effect.
+    void statusAndListsSpeak() {
+        auto name = [](QObject* object) {
+            return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+        };
+        QLabel* panel = form->StatusBar1->findChildren<QLabel*>().first();
+        QCOMPARE(name(panel), QStringLiteral("No records !"));
+        enterEvent(QStringLiteral("HH:MM"), QStringLiteral("x"));
+        click(frmCal::AddNew);
+        QCOMPARE(name(panel), QStringLiteral("The time is not valid"));
+        QVERIFY(!QAccessible::queryAccessibleInterface(panel)
+                     ->text(QAccessible::Description)
+                     .isEmpty());
+        QCOMPARE(name(form->lstcal), QStringLiteral("Calendar events"));
+        QCOMPARE(name(form->lstRepeatDays), QStringLiteral("Repeat"));
+    }
+
+    void repeatKindChosenBySelection() {
+        enterEvent(QStringLiteral("9:15"), QStringLiteral("Daily"), 0, QStringLiteral("2"));
+        // A screen reader selects the line; the current line does not move.
+        QAccessible::queryAccessibleInterface(form->lstRepeatDays)
+            ->tableInterface()
+            ->selectRow(RepeatDates::Everyday);
+        QCOMPARE(form->lstRepeatDays->currentRow(), 0);
+        click(frmCal::AddNew);
+        QCOMPARE(storedDates(), (Dates{"2026-12-17", "2026-12-18"}));
     }
 
     void browsingFollowsTheCalendar() {

@@ -8,6 +8,7 @@
 #include "Clock.h"
 #include "Shell.h"
 
+#include <QAccessible>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -56,6 +57,8 @@ private slots:
         QVERIFY(view.txtMemo->toPlainText().isEmpty());
         QCOMPARE(view.Timer1->interval(), 30000);
         QVERIFY(view.Timer1->isActive());
+        QCOMPARE(QAccessible::queryAccessibleInterface(view.lstcal)->text(QAccessible::Name),
+                 QStringLiteral("Calendar Events"));
     }
 
     void listsTodayWithTheMemoOfTheChosenLine() {
