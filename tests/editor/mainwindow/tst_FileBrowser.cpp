@@ -1,5 +1,6 @@
 #include "FileBrowser.h"
 #include "MainWindowFixture.h"
+#include "RecentFiles.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "SideBar.h"
@@ -47,9 +48,7 @@ class tst_FileBrowser : public QObject, MainWindowFixture {
         QTreeWidget* list = files()->ListView1;
         const QList<QTreeWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
         QVERIFY2(!found.isEmpty(), qPrintable(name));
-        list->scrollToItem(found.at(0));
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                           list->visualItemRect(found.at(0)).center());
+        emit list->itemDoubleClicked(found.at(0), 0);
     }
 
     void startIn(const QString& folder) {

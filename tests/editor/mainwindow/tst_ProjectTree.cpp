@@ -112,9 +112,11 @@ private slots:
 
     void notWrittenWhenTheSidebarNeverStarted() {
         writeInternal(example);
-        QFile(internal())
-            .setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5)),
-                         QFileDevice::FileModificationTime);
+        QFile stamped(internal());
+        QVERIFY(stamped.open(QIODevice::ReadWrite));
+        QVERIFY(stamped.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5)),
+                                    QFileDevice::FileModificationTime));
+        stamped.close();
         start(false);
         exitEditor();
         QCOMPARE(QFileInfo(internal()).lastModified(), QDateTime(QDate(2001, 2, 3), QTime(4, 5)));

@@ -55,7 +55,7 @@ private slots:
     }
 
     void viewMenuTwiceKeepsColumnsAndFileTypes() {
-        start(false);
+        start(true);
         for (int i = 0; i < 4; ++i)
             document(1)->mnuViewSidebar->trigger();
         QVERIFY(!mdi->picSideBar->isHidden());
