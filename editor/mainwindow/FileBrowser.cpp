@@ -140,10 +140,18 @@ void FileBrowser::DrivListStart() {
         ListView1->header()->setSortIndicator(-1, Qt::AscendingOrder);
         cboFiletypes->addItems(FolderListing::fileTypeNames());
     }
-    ListView1->setColumnWidth(1, qMax(40, ListView1->width() / 3));
     fillDrives();
     folder = QDir::currentPath();
     showDriveOf(folder);
+}
+
+// The size column takes a third of the list once the list has its width.
+void FileBrowser::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (started && !sizeColumnPlaced) {
+        sizeColumnPlaced = true;
+        ListView1->setColumnWidth(1, ListView1->viewport()->width() / 3);
+    }
 }
 
 void FileBrowser::fillDrives() {

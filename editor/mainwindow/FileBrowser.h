@@ -45,6 +45,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
@@ -68,4 +69,5 @@ private:
     int sortColumn = -1;
     bool ascending = true;
     bool started = false;
+    bool sizeColumnPlaced = false;
 };

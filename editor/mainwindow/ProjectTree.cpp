@@ -30,6 +30,7 @@ bool isGroup(const QTreeWidgetItem* item) {
 
 QTreeWidgetItem* itemOf(const ProjectGroups::Node& node) {
     auto* item = new QTreeWidgetItem(QStringList{node.text});
+    item->setToolTip(0, node.text);
     const QString image = node.group ? Folder : QStringLiteral("TextFile");
     item->setData(0, ImageRole, image);
     item->setIcon(0, SideBarImages::image(image));

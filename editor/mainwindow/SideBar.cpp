@@ -44,6 +44,8 @@ SideBar::SideBar(frmMDI* mdi, QDockWidget* dock) : QWidget(dock), picSideBar(doc
     setObjectName(QStringLiteral("SideBarPanel"));
     picSideBar->setTitleBarWidget(new QWidget(picSideBar));
     picSideBar->setWidget(this);
+    // The inner panel is placed by hand, so the panel tells its dock a height.
+    setMinimumHeight(1);
     picContainer = new QWidget(this);
     picContainer->setObjectName(QStringLiteral("picContainer"));
     createTabs();
@@ -54,7 +56,12 @@ SideBar::SideBar(frmMDI* mdi, QDockWidget* dock) : QWidget(dock), picSideBar(doc
     layout->addWidget(sstDriveFilelist);
     layout->addStretch();
     sstDriveFilelist->hide();
-    picSideBar->setFixedWidth(pixels(WideTwips));
+    setPanelWidth(WideTwips);
+}
+
+void SideBar::setPanelWidth(int twips) {
+    picSideBar->setMinimumSize(pixels(twips), 0);
+    picSideBar->setMaximumSize(pixels(twips), QWIDGETSIZE_MAX);
 }
 
 int SideBar::pixels(int twips) const {
@@ -68,7 +75,6 @@ QWidget* SideBar::createHeader() {
     QPalette dark = header->palette();
     dark.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
     dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::ButtonText, Qt::white);
     header->setPalette(dark);
     lblTabInfo = new QLabel(QStringLiteral("Files"));
     lblTabInfo->setObjectName(QStringLiteral("lblTabInfo"));
@@ -80,7 +86,8 @@ QWidget* SideBar::createHeader() {
     lblShowHide = headerButton("lblShowHide", "<", "Narrow or widen the sidebar");
     const int buttonWidth = pixels(NarrowTwips) / 2;
     for (QToolButton* button : {lblClose, lblShowHide}) {
-        button->setPalette(dark);
+        button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"
+                                             "QToolButton:hover { background: #606060; }"));
         button->setFixedWidth(buttonWidth);
     }
     auto* row = new QHBoxLayout(header);
@@ -189,7 +196,7 @@ void SideBar::placeContainer() {
 void SideBar::lblShowHide_Click() {
     const bool wide = tag == QStringLiteral("big");
     tag = wide ? QStringLiteral("small") : QStringLiteral("big");
-    picSideBar->setFixedWidth(pixels(wide ? NarrowTwips : WideTwips));
+    setPanelWidth(wide ? NarrowTwips : WideTwips);
     lblShowHide->setText(wide ? QStringLiteral(">") : QStringLiteral("<"));
     placeContainer();
     main->mdiArea->cascadeSubWindows();

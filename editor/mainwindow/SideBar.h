@@ -64,6 +64,7 @@ private:
     void createTabs();
     void placeContainer();
     void sstDriveFilelist_Click(int index);
+    void setPanelWidth(int twips);
     int pixels(int twips) const;
 
     frmMDI* main;

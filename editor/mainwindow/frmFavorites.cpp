@@ -61,7 +61,7 @@ frmFavorites::frmFavorites(frmMDI* mdi, ProjectTree* projects)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new BannerPicture(QStringLiteral("Add Files(s) to project")));
     layout->addLayout(body, 1);
-    setFixedSize(560, 300);
+    setFixedSize(580, 340);
 
     connect(lwFiles, &QTreeWidget::itemDoubleClicked, this, &frmFavorites::addSelected);
     connect(cmdAddFile, &QPushButton::clicked, this, &frmFavorites::addSelected);
