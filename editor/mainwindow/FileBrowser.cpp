@@ -4,6 +4,7 @@
 #include "Prompt.h"
 #include "SettingsStore.h"
 #include "SideBarImages.h"
+#include "Twips.h"
 #include "frmMDI.h"
 #include "modFileIO.h"
 
@@ -25,10 +26,6 @@ using FolderListing::Kind;
 
 const int KindRole = Qt::UserRole;
 const int SortRole = Qt::UserRole + 1;
-
-int twips(const QWidget* widget, int value) {
-    return qRound(value * widget->logicalDpiX() / 1440.0);
-}
 
 // A row of the file list: ".." stays on top, sizes and dates sort by value.
 class FileRow : public QTreeWidgetItem {
@@ -133,8 +130,8 @@ void FileBrowser::DrivListStart() {
         ListView1->setHeaderLabels(
             {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date")});
         ListView1->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        ListView1->setColumnWidth(0, twips(this, 2000));
-        ListView1->setColumnWidth(2, twips(this, 1500));
+        ListView1->setColumnWidth(0, Twips::toPixels(this, 2000));
+        ListView1->setColumnWidth(2, Twips::toPixels(this, 1500));
         ListView1->header()->setSectionsClickable(true);
         ListView1->header()->setSortIndicatorShown(true);
         ListView1->header()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -248,7 +245,7 @@ void FileBrowser::cboPath_Click(int index) {
 }
 
 void FileBrowser::cmdPathMenu_Click() {
-    const QPoint below(cmdPathMenu->width(), twips(this, 270));
+    const QPoint below(cmdPathMenu->width(), Twips::toPixels(this, 270));
     mnuPaths->popup(cmdPathMenu->mapToGlobal(below));
     parentWidget()->setFocus();
 }

@@ -146,6 +146,11 @@ void ProjectTree::warn(const QString& text) {
                          SettingsStore::AppTitle);
 }
 
+void ProjectTree::inform(const QString& text, const QString& title) {
+    platform::messageBox(main, text, platform::MsgButtons::Ok, platform::MsgIcon::Information,
+                         title);
+}
+
 // ---------------------------------------------------------------- groups and documents
 
 void ProjectTree::AddGroup() {
@@ -170,9 +175,7 @@ void ProjectTree::AddDocumentToGroup(const QString& path) {
     if (path.isEmpty())
         return;
     if (path.right(14) == QStringLiteral("File not saved")) {
-        platform::messageBox(main, QStringLiteral("File must be saved first."),
-                             platform::MsgButtons::Ok, platform::MsgIcon::Information,
-                             SettingsStore::AppTitle);
+        inform(QStringLiteral("File must be saved first."), SettingsStore::AppTitle);
         return;
     }
     addToGroup(path);
@@ -182,9 +185,7 @@ void ProjectTree::AddDocumentToGroup(const QString& path) {
 void ProjectTree::addToGroup(const QString& path) {
     QTreeWidgetItem* group = selectedGroup();
     if (!group) {
-        platform::messageBox(main, QStringLiteral("Select a project group first."),
-                             platform::MsgButtons::Ok, platform::MsgIcon::Information,
-                             SettingsStore::AppTitle);
+        inform(QStringLiteral("Select a project group first."), SettingsStore::AppTitle);
         return;
     }
     auto* document = itemOf({path, false, {}});
@@ -205,9 +206,7 @@ void ProjectTree::mnuAddCurrentDocument_Click() {
     if (!active)
         return;
     if (active->caption().startsWith(QStringLiteral("Untitled"))) {
-        platform::messageBox(main, QStringLiteral("File must be saved first."),
-                             platform::MsgButtons::Ok, platform::MsgIcon::Information,
-                             SettingsStore::AppTitle);
+        inform(QStringLiteral("File must be saved first."), SettingsStore::AppTitle);
         return;
     }
     addToGroup(active->caption());
@@ -218,9 +217,7 @@ void ProjectTree::mnuRemoveDocument_Click() {
     if (!selected)
         return;
     if (isGroup(selected)) {
-        platform::messageBox(main, QStringLiteral("Selected object not a document!"),
-                             platform::MsgButtons::Ok, platform::MsgIcon::Information,
-                             QStringLiteral("Error"));
+        inform(QStringLiteral("Selected object not a document!"), QStringLiteral("Error"));
         return;
     }
     delete selected;

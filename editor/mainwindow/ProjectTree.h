@@ -77,6 +77,7 @@ private:
     QTreeWidgetItem* selectedGroup() const;
     void addToGroup(const QString& path);
     void warn(const QString& text);
+    void inform(const QString& text, const QString& title);
 
     frmMDI* main;
     bool loaded = false;

@@ -3,6 +3,7 @@
 #include "FileBrowser.h"
 #include "ProjectTree.h"
 #include "SideBarImages.h"
+#include "Twips.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 
@@ -65,7 +66,7 @@ void SideBar::setPanelWidth(int twips) {
 }
 
 int SideBar::pixels(int twips) const {
-    return qRound(twips * logicalDpiX() / 1440.0);
+    return Twips::toPixels(this, twips);
 }
 
 QWidget* SideBar::createHeader() {

@@ -4,6 +4,7 @@
 #include "ProjectTree.h"
 #include "Prompt.h"
 #include "SideBarImages.h"
+#include "Twips.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 #include "modFileIO.h"
@@ -14,10 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-int twips(const QWidget* widget, int value) {
-    return qRound(value * widget->logicalDpiX() / 1440.0);
-}
 
 QPushButton* button(const char* caption, const char* name) {
     auto* item = new QPushButton(QString::fromLatin1(caption));
@@ -41,8 +38,8 @@ frmFavorites::frmFavorites(frmMDI* mdi, ProjectTree* projects)
     lwFiles->setAccessibleName(QStringLiteral("Open documents"));
     lwFiles->setRootIsDecorated(false);
     lwFiles->setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("File Path")});
-    lwFiles->setColumnWidth(0, twips(this, 2000));
-    lwFiles->setColumnWidth(1, twips(this, 8000));
+    lwFiles->setColumnWidth(0, Twips::toPixels(this, 2000));
+    lwFiles->setColumnWidth(1, Twips::toPixels(this, 8000));
     cmdAddFile = button("&Add File", "cmdAddFile");
     cmdAddOpenFiles = button("Add &Open Files", "cmdAddOpenFiles");
     cmdBrowse = button("&Browse", "cmdBrowse");
