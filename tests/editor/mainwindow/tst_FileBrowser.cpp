@@ -4,6 +4,7 @@
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "SideBar.h"
+#include "VolumeList.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -191,6 +193,35 @@ private slots:
         // A new folder keeps the chosen order.
         files()->showFolder(tree + "/sub");
         QCOMPARE(rows(), QStringList({"..", "deeper", "inner.txt"}));
+    }
+
+    void driveBoxFollowsTheShownFolder() {
+        startIn(tree);
+        QVERIFY(files()->Drive1->count() >= 1);
+        QCOMPARE(files()->Drive1->itemData(0).toString(), QString("/"));
+        QList<VolumeList::Volume> volumes;
+        for (int i = 0; i < files()->Drive1->count(); ++i)
+            volumes.append({QString(), files()->Drive1->itemData(i).toString()});
+        // The drive of a folder chosen from the path list is shown, not chosen.
+        files()->showFolder("/");
+        emit files()->cboPath->activated(comboEntries().indexOf(tree));
+        QCOMPARE(files()->Drive1->currentIndex(), VolumeList::indexOf(volumes, tree));
+        QCOMPARE(files()->shownFolder(), tree);
+        // Choosing the root drive shows its current folder: the process's own
+        // when it lies on that drive, else the root.
+        const QString current = QDir::currentPath();
+        emit files()->Drive1->activated(0);
+        const QString expected = VolumeList::indexOf(volumes, current) == 0 ? current : "/";
+        QCOMPARE(files()->shownFolder(), expected);
+        QCOMPARE(files()->cboPath->currentText(), expected);
+    }
+
+    void historyButtonShowsTheMenu() {
+        startIn(tree);
+        files()->cmdPathMenu->click();
+        QVERIFY(files()->mnuPaths->isVisible());
+        QCOMPARE(files()->cmdPathMenu->toolTip(), QString("History"));
+        files()->mnuPaths->hide();
     }
 
     void linkLoopCanBeWalkedWithoutEnd() {
