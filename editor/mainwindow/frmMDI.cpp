@@ -6,12 +6,14 @@
 #include "DocumentTabBar.h"
 #include "MainStatusBar.h"
 #include "MainToolbar.h"
+#include "ProjectTree.h"
 #include "Prompt.h"
 #include "QuilloLogo.h"
 #include "RecentFileMenu.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
+#include "SideBar.h"
 #include "WindowCommands.h"
 #include "frmNotePad.h"
 #include "frmSplash.h"
@@ -106,6 +108,7 @@ void frmMDI::createBars() {
     sideDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     addDockWidget(Qt::LeftDockWidgetArea, sideDock);
     picSideBar = sideDock;
+    sideBar = new SideBar(this, sideDock);
     SBarMain = new QStatusBar;
     SBarMain->setObjectName(QStringLiteral("SBarMain"));
     setStatusBar(SBarMain);
@@ -414,10 +417,18 @@ void frmMDI::UpdateFileStatus() {
 }
 
 // Lays out the bars around the documents; Qt's main window places the bars it
-// holds, the tab strip takes the frame's width.
+// holds, the sidebar's pages follow the frame's height, the tab strip takes the
+// frame's width.
 void frmMDI::resizeME() {
     toolbar->moveToTop();
     const double tpp = twipsPerPixel(this);
+    if (!picSideBar->isHidden()) {
+        int bars = 0;
+        for (QWidget* bar : {static_cast<QWidget*>(tbToolBar), static_cast<QWidget*>(SBarMain),
+                             static_cast<QWidget*>(tbaDocuments)})
+            bars += bar->isHidden() ? 0 : bar->height();
+        sideBar->resizeTo(qRound(frameGeometry().height() * tpp), qRound(bars * tpp));
+    }
     tabDocuments->setMaximumWidth(qMax(0, qRound((width() * tpp - 100) / tpp)));
 }
 
@@ -433,8 +444,17 @@ void frmMDI::FillSelWindowMenu() {
     windowCommands->FillSelWindowMenu(toolbar->selWindowMenu());
 }
 
-// Starts the sidebar's file browser and project tree; they come with the sidebar.
-void frmMDI::StartSideBar() {}
+void frmMDI::StartSideBar() {
+    sideBar->StartSideBar();
+}
+
+QWidget* frmMDI::findResultsPage() const {
+    return sideBar->findResultsPage();
+}
+
+void frmMDI::showSideBarTab(int index) {
+    sideBar->showTab(index);
+}
 
 void frmMDI::setEditButtons(bool cut, bool copy, bool paste, bool undo, bool redo) {
     toolbar->setEditButtons(cut, copy, paste, undo, redo);
@@ -524,6 +544,7 @@ void frmMDI::closeEvent(QCloseEvent* event) {
     }
     storePlacement();
     printSettings.store();
+    sideBar->projects->saveAtExit();
     event->accept();
     if (!table.AnyDocumentOpen())
         endProgram();

@@ -22,6 +22,7 @@ class RecentFileMenu;
 class RecentFiles;
 class WindowCommands;
 class RichTextBox;
+class SideBar;
 class frmNotePad;
 class frmSplash;
 
@@ -78,6 +79,10 @@ public:
     void UpdateFileStatus();
     void resizeME();
     void StartSideBar();
+    // The sidebar's find results page (an empty page with a vertical layout for
+    // the results list) and bringing one of its tabs to the front.
+    QWidget* findResultsPage() const;
+    void showSideBarTab(int index);
     // Window commands: next and previous document window over the slots in use,
     // and the Select Window list of the toolbar.
     void SelNextWin();
@@ -116,6 +121,7 @@ public:
     DocumentTabBar* documentTabs = nullptr;
     MainStatusBar* statusPanels = nullptr;
     WindowCommands* windowCommands = nullptr;
+    SideBar* sideBar = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,129 @@
+#include "ProjectGroups.h"
+
+#include "modFileIO.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace ProjectGroups {
+
+namespace {
+
+const QChar Tab = QLatin1Char('\t');
+
+int leadingTabs(const QString& line) {
+    int n = 0;
+    while (n < line.size() && line.at(n) == Tab)
+        ++n;
+    return n;
+}
+
+void formatNode(const Node& node, QString& out) {
+    out += node.group ? node.text : Tab + node.text;
+    out += QStringLiteral("\r\n");
+    for (const Node& child : node.children)
+        formatNode(child, out);
+}
+
+// The lines of a file; the end of the last line needs no line break. Files
+// written on this system may end their lines with LF alone.
+QStringList splitLines(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+bool parse(const QString& text, Tree& tree, QString& error) {
+    if (text.contains(QChar(0))) {
+        error = QStringLiteral("It holds binary data, not a list of groups and documents.");
+        return false;
+    }
+    Tree result;
+    // The latest node of each level, as a path of child indexes from the top.
+    QList<QList<int>> latest;
+    const QStringList lines = splitLines(text);
+    for (int i = 0; i < lines.size(); ++i) {
+        const int tabs = leadingTabs(lines.at(i));
+        Node node{lines.at(i).mid(tabs), tabs == 0, {}};
+        if (tabs == 0) {
+            result.append(node);
+            const QList<int> path{int(result.size()) - 1};
+            if (latest.isEmpty())
+                latest.append(path);
+            else
+                latest[0] = path;
+            continue;
+        }
+        if (tabs > latest.size()) {
+            error = QStringLiteral("Line %1 names a document that belongs to no group.").arg(i + 1);
+            return false;
+        }
+        QList<int> path = latest.at(tabs - 1);
+        Tree* siblings = &result;
+        for (int index : path)
+            siblings = &(*siblings)[index].children;
+        siblings->append(node);
+        path.append(int(siblings->size()) - 1);
+        if (latest.size() > tabs)
+            latest[tabs] = path;
+        else
+            latest.append(path);
+    }
+    tree = result;
+    return true;
+}
+
+QString format(const Tree& tree) {
+    QString out;
+    for (const Node& node : tree)
+        formatNode(node, out);
+    return out;
+}
+
+QString decode(const QByteArray& bytes) {
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                          : QStringConverter::Utf16BE);
+        text = utf16.decode(bytes.mid(2));
+    } else {
+        text = modFileIO::decodeText(bytes);
+    }
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+bool load(const QString& path, Tree& tree, QString& error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("The project group file %1 cannot be read: %2")
+                    .arg(path, file.errorString());
+        return false;
+    }
+    QString reason;
+    if (!parse(decode(file.readAll()), tree, reason)) {
+        error = QStringLiteral("%1 is not a project group file.\r\n%2").arg(path, reason);
+        return false;
+    }
+    return true;
+}
+
+bool save(const QString& path, const Tree& tree, QString& error) {
+    QSaveFile file(path);
+    const QByteArray bytes = format(tree).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = QStringLiteral("The project groups cannot be saved to %1: %2")
+                    .arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ProjectGroups

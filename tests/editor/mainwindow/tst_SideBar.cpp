@@ -1,0 +1,163 @@
+#include "FileBrowser.h"
+#include "MainWindowFixture.h"
+#include "SideBar.h"
+#include "frmMDI.h"
+#include "frmNotePad.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// The sidebar panel: start-up, header, tabs, narrow and wide, closing, heights.
+class tst_SideBar : public QObject, MainWindowFixture {
+    Q_OBJECT
+
+    void start(bool sideBarShown) {
+        SettingsStore::write("Apperance", "ShowSideBar", sideBarShown ? "1" : "0");
+        loadMainWindow();
+    }
+
+    SideBar* bar() const { return mdi->sideBar; }
+    int pixels(int twips) const { return qRound(twips * mdi->logicalDpiX() / 1440.0); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home.isValid());
+        useHomeFolders();
+    }
+    void init() { resetSettings(); }
+    void cleanup() { deleteMainWindow(); }
+
+    void startsWithTheFilePageWhenShown() {
+        start(true);
+        QVERIFY(!mdi->picSideBar->isHidden());
+        QVERIFY(!bar()->sstDriveFilelist->isHidden());
+        QCOMPARE(bar()->sstDriveFilelist->currentIndex(), int(SideBar::FilesTab));
+        QCOMPARE(bar()->lblTabInfo->text(), QString("Drive/File list"));
+        QCOMPARE(bar()->files->cboFiletypes->currentIndex(), 5);
+        QCOMPARE(bar()->files->shownFolder(), QDir::currentPath());
+        QVERIFY(bar()->files->ListView1->topLevelItemCount() > 0);
+        QVERIFY(document(1)->mnuViewSidebar->isChecked());
+        QVERIFY(document(1)->mnuViewSidebar->isEnabled());
+    }
+
+    void hiddenSidebarIsNotStarted() {
+        start(false);
+        QVERIFY(mdi->picSideBar->isHidden());
+        QVERIFY(bar()->sstDriveFilelist->isHidden());
+        QCOMPARE(bar()->files->ListView1->topLevelItemCount(), 0);
+    }
+
+    void viewMenuTwiceKeepsColumnsAndFileTypes() {
+        start(true);
+        for (int i = 0; i < 4; ++i)
+            document(1)->mnuViewSidebar->trigger();
+        QVERIFY(!mdi->picSideBar->isHidden());
+        QVERIFY(document(1)->mnuViewSidebar->isChecked());
+        QCOMPARE(bar()->files->ListView1->columnCount(), 3);
+        QCOMPARE(bar()->files->cboFiletypes->count(), 6);
+        QCOMPARE(bar()->files->ListView1->headerItem()->text(1), QString("Size"));
+    }
+
+    void tabCaptions_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("libraries") << 0 << "Insert";
+        QTest::newRow("projects") << 1 << "Projects";
+        QTest::newRow("files") << 2 << "Drive/File list";
+        QTest::newRow("find results") << 3 << "Find Results";
+    }
+    void tabCaptions() {
+        QFETCH(int, tab);
+        QFETCH(QString, caption);
+        start(true);
+        bar()->sstDriveFilelist->setCurrentIndex(tab == 0 ? 1 : 0);
+        bar()->sstDriveFilelist->setCurrentIndex(tab);
+        QCOMPARE(bar()->lblTabInfo->text(), caption);
+        mdi->showSideBarTab(SideBar::FilesTab);
+        mdi->showSideBarTab(tab);
+        QCOMPARE(bar()->sstDriveFilelist->currentIndex(), tab);
+        QCOMPARE(bar()->lblTabInfo->text(), caption);
+    }
+
+    void findResultsPageIsAnEmptyPageWithAColumn() {
+        start(true);
+        QWidget* page = mdi->findResultsPage();
+        QVERIFY(qobject_cast<QVBoxLayout*>(page->layout()));
+        QCOMPARE(page->layout()->count(), 0);
+        QCOMPARE(bar()->sstDriveFilelist->indexOf(page), int(SideBar::FindResultsTab));
+    }
+
+    void startRunsTheFindResultsHook() {
+        start(false);
+        int prepared = 0;
+        bar()->PrepFindResults = [&] { ++prepared; };
+        mdi->StartSideBar();
+        QCOMPARE(prepared, 1);
+    }
+
+    void narrowAndWide() {
+        start(true);
+        QCOMPARE(bar()->Tag(), QString("big"));
+        QCOMPARE(bar()->lblShowHide->text(), QString("<"));
+        bar()->lblShowHide->click();
+        QCOMPARE(bar()->Tag(), QString("small"));
+        QCOMPARE(bar()->lblShowHide->text(), QString(">"));
+        QCOMPARE(mdi->picSideBar->width(), pixels(410));
+        QCOMPARE(bar()->picContainer->x(), pixels(-2440));
+        // The toggle stays in sight to widen the panel again.
+        const QRect toggle(bar()->lblShowHide->mapTo(bar(), QPoint(0, 0)),
+                           bar()->lblShowHide->size());
+        QVERIFY(bar()->rect().contains(toggle));
+        bar()->lblShowHide->click();
+        QCOMPARE(bar()->Tag(), QString("big"));
+        QCOMPARE(mdi->picSideBar->width(), pixels(2850));
+        QCOMPARE(bar()->picContainer->x(), 0);
+    }
+
+    void closeLabelHidesAndUnticksEveryDocument() {
+        start(true);
+        mdi->NewDocument();
+        bar()->lblClose->click();
+        QVERIFY(mdi->picSideBar->isHidden());
+        for (frmNotePad* document : mdi->openDocuments())
+            QVERIFY(!document->mnuViewSidebar->isChecked());
+    }
+
+    void tabControlHeight_data() {
+        QTest::addColumn<int>("H");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("T");
+        QTest::newRow("no bars") << 6500 << 0 << 5500;
+        QTest::newRow("bars take their part") << 6500 << 900 << 4600;
+        QTest::newRow("just above the limit") << 2601 << 0 << 1601;
+        QTest::newRow("too low: left as it is") << 2600 << 0 << 0;
+    }
+    void tabControlHeight() {
+        QFETCH(int, H);
+        QFETCH(int, a);
+        QFETCH(int, T);
+        QCOMPARE(SideBar::tabControlHeight(H, a), T);
+    }
+
+    void tabsFollowTheWindowHeight() {
+        start(true);
+        mdi->resize(mdi->width(), 500);
+        QCoreApplication::processEvents();
+        const int tall = bar()->sstDriveFilelist->height();
+        mdi->resize(mdi->width(), 350);
+        QCoreApplication::processEvents();
+        const int low = bar()->sstDriveFilelist->height();
+        QVERIFY2(low < tall, qPrintable(QString("%1 %2").arg(low).arg(tall)));
+        QVERIFY(bar()->sstDriveFilelist->geometry().bottom() <= bar()->height());
+    }
+};
+
+QTEST_MAIN(tst_SideBar)
+#include "tst_SideBar.moc"
