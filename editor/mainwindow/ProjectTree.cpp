@@ -257,7 +257,9 @@ void ProjectTree::mnuSaveAs_Click() {
     request.filter = ProjectFilter;
     request.defaultName = QStringLiteral("NewProject.qlp");
     request.defaultSuffix = QStringLiteral("qlp");
+    request.initialDir = modFileIO::dialogStartFolder();
     const QString path = platform::prompt().saveFile(main, request);
+    modFileIO::rememberDialogFolder(path);
     if (!path.isEmpty())
         SaveProjectGroups(path);
 }
@@ -267,7 +269,9 @@ void ProjectTree::mnuLoadExternal_Click() {
     request.title = QStringLiteral("Open Project");
     request.filter = ProjectFilter;
     request.defaultSuffix = QStringLiteral("qlp");
+    request.initialDir = modFileIO::dialogStartFolder();
     const QString path = platform::prompt().openFile(main, request);
+    modFileIO::rememberDialogFolder(path);
     const QString extension = path.right(3);
     if (extension != QStringLiteral("qlp") && extension != QStringLiteral("QLP")) {
         platform::messageBox(main, QStringLiteral("This is not a Quillo project file!"),

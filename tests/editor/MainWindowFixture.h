@@ -56,6 +56,13 @@ protected:
         return path;
     }
 
+    // The bytes of a file on disk (empty when it cannot be read).
+    static QByteArray contents(const QString& path) {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        return in.readAll();
+    }
+
     QStringList captions() const {
         QStringList list;
         for (frmNotePad* document : mdi->openDocuments())

@@ -24,12 +24,6 @@ using Caller = modFileIO::OpenCaller;
 class tst_DocumentFiles : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    static QByteArray contents(const QString& path) {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        return in.readAll();
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(home.isValid());

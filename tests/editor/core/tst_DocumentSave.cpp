@@ -25,12 +25,6 @@ using platform::ScriptedPrompt;
 class tst_DocumentSave : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    static QByteArray contents(const QString& path) {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        return in.readAll();
-    }
-
     // Opens `path` into a document window as the Open command does.
     frmNotePad* open(const QString& path) {
         if (!modFileIO::OpenDocumentFile(path))

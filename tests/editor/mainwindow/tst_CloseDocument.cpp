@@ -25,12 +25,6 @@ class tst_CloseDocument : public QObject, MainWindowFixture {
 
     QString a, b;
 
-    static QByteArray contents(const QString& path) {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        return in.readAll();
-    }
-
     frmNotePad* openShown(const QString& path) {
         modFileIO::OpenDocumentFile(path);
         return mdi->findOpenDocument(path);

@@ -31,12 +31,6 @@ class tst_ProjectTree : public QObject, MainWindowFixture {
     QTreeWidget* tree() const { return projects()->TVProjects; }
     QString internal() const { return ProjectTree::internalFile(); }
 
-    static QByteArray contents(const QString& path) {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        return in.readAll();
-    }
-
     void writeInternal(const QByteArray& bytes) {
         QFile out(internal());
         QVERIFY(out.open(QIODevice::WriteOnly));
