@@ -455,6 +455,31 @@ void RichTextBox::setSelRTF(const QString& rtf) {
     d->rich = true;
 }
 
+void RichTextBox::ColorRanges(const QList<int>& starts, int length, const QColor& color) {
+    if (starts.isEmpty() || length <= 0)
+        return;
+    Private::OwnEdit edit(d.get());
+    QTextCharFormat format;
+    format.setForeground(color);
+    QTextCursor cursor(d->doc);
+    cursor.beginEditBlock();
+    for (const int start : starts) {
+        cursor.setPosition(d->toQt(start));
+        cursor.setPosition(d->toQt(start + length), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+    edit.forceChange();
+}
+
+void RichTextBox::setSelRichText(const RichTextBox& source) {
+    Private::OwnEdit edit(d.get());
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.insertFragment(source.m_edit->textCursor().selection());
+    m_edit->setTextCursor(cursor);
+    d->rich = true;
+}
+
 int RichTextBox::SelAlignment() const {
     const Qt::Alignment alignment = m_edit->textCursor().blockFormat().alignment();
     if (alignment & Qt::AlignRight)

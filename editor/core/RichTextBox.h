@@ -89,6 +89,12 @@ public:
     // the selection (keeping its fonts and colours).
     QString SelRTF() const;
     void setSelRTF(const QString& rtf);
+    // Gives the `length` characters at each of `starts` the colour, as one
+    // edit: one Change and one repaint however many ranges there are.
+    void ColorRanges(const QList<int>& starts, int length, const QColor& color);
+    // Puts the selection of `source`, with its fonts and colours, in place of
+    // this selection (the fast form of setSelRTF(source.SelRTF())).
+    void setSelRichText(const RichTextBox& source);
     // Alignment of the paragraph(s) of the selection: 0 left, 1 right, 2 centre.
     int SelAlignment() const;
     void setSelAlignment(int alignment);

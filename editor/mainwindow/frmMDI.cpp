@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "DocumentTabBar.h"
+#include "FindResultsList.h"
 #include "MainStatusBar.h"
 #include "MainToolbar.h"
 #include "Prompt.h"
@@ -9,6 +10,7 @@
 #include "RecentFileMenu.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
+#include "SearchState.h"
 #include "SettingsStore.h"
 #include "WindowCommands.h"
 #include "frmNotePad.h"
@@ -67,6 +69,8 @@ frmMDI::frmMDI() : QMainWindow(nullptr) {
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
     createBars();
     createFileMenu();
+    lvFindResults = new FindResultsList(this);
+    lvFindResults->hide();
 }
 
 frmMDI::~frmMDI() {
@@ -160,7 +164,7 @@ void frmMDI::Form_Load(frmSplash* splash, const QString& commandLine) {
         first->setCaption(QStringLiteral("Untitled: 1"));
         showDocument(first);
         recent->RefreshRecentMenus();
-        // The search direction starts downwards once searching is part of the editor.
+        SearchState::current().FindDirection = 1;
         if (SettingsStore::read(QStringLiteral("StartUp"), QStringLiteral("ShowTip")).toDouble() ==
             1) {
             if (splash)
@@ -361,6 +365,14 @@ void frmMDI::ChildStatusChanged() {
 
 void frmMDI::DocumentSelChange(RichTextBox* box) {
     statusPanels->DocumentSelChange(box);
+}
+
+void frmMDI::showFindResults() {
+    lvFindResults->setWindowFlags(Qt::Tool);
+    lvFindResults->setWindowTitle(QStringLiteral("Find Results"));
+    lvFindResults->resize(lvFindResults->size().expandedTo(QSize(640, 280)));
+    lvFindResults->show();
+    lvFindResults->raise();
 }
 
 void frmMDI::UpdateFileStatus() {

@@ -24,6 +24,7 @@ class WindowCommands;
 class RichTextBox;
 class frmNotePad;
 class frmSplash;
+class FindResultsList;
 
 // The editor's main window: a multi-document frame holding the document windows
 // `frmNotePad` through the `DocumentTable`, with toolbar, document tabs, sidebar
@@ -93,6 +94,9 @@ public:
     void setDocumentTab(const QString& key, const QString& caption, const QString& toolTip);
     void selectDocumentTab(const QString& key);
 
+    // Brings the file search's result list to the front.
+    void showFindResults();
+
     // The menus of the active document replace the frame's own File menu.
     void showMenusOf(frmNotePad* document);
 
@@ -116,6 +120,8 @@ public:
     DocumentTabBar* documentTabs = nullptr;
     MainStatusBar* statusPanels = nullptr;
     WindowCommands* windowCommands = nullptr;
+    // The file search's result list.
+    FindResultsList* lvFindResults = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

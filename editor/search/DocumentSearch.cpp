@@ -1,0 +1,129 @@
+#include "DocumentSearch.h"
+
+#include "ColorSetting.h"
+#include "Prompt.h"
+#include "RichTextBox.h"
+#include "SearchState.h"
+#include "SettingsStore.h"
+#include "TextSearch.h"
+#include "frmMDI.h"
+#include "frmNotePad.h"
+
+namespace {
+
+// The selection of a text box, put back when a whole-text command is done.
+class KeptSelection {
+public:
+    explicit KeptSelection(RichTextBox& box)
+        : m_box(box), m_start(box.SelStart()), m_length(box.SelLength()) {}
+    ~KeptSelection() {
+        m_box.setSelStart(m_start);
+        m_box.setSelLength(m_length);
+    }
+
+private:
+    RichTextBox& m_box;
+    int m_start;
+    int m_length;
+};
+
+void selectAll(RichTextBox& box) {
+    box.setSelStart(0);
+    box.setSelLength(box.TextLen());
+}
+
+// Puts the replacement in place of the selection; returns where it went.
+std::pair<int, int> putReplacement(RichTextBox& box, const QString& replacement) {
+    const int start = box.SelStart();
+    box.setSelText(replacement);
+    return {start, box.SelStart()};
+}
+
+} // namespace
+
+namespace DocumentSearch {
+
+bool findNext(RichTextBox& box, SearchState& state, QWidget* parent) {
+    const QString& needle = state.FindText;
+    const int caret = box.SelStart();
+    const bool same = caret == state.LastFindStart;
+    const int p = (same && !state.FindTextChanged) ? caret + 1 : caret;
+    const Qt::CaseSensitivity cs = state.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // Down looks at starts from p on; up at starts from p - 2 back to 0.
+    const int hit = state.FindDirection == 1
+                        ? TextSearch::next(box.snapshot(), needle, p, cs)
+                        : TextSearch::previous(box.snapshot(), needle, p - 2, cs);
+    if (hit >= 0) {
+        box.setSelStart(hit);
+        box.setSelLength(int(needle.size()));
+    } else {
+        platform::messageBox(parent,
+                             QStringLiteral("Quillo has finiched searching the document. No more "
+                                            "occurrences of \"") +
+                                 needle + QStringLiteral("\" found."),
+                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    }
+    state.LastFindStart = box.SelStart();
+    state.FindTextChanged = false;
+    return hit >= 0;
+}
+
+int replace(RichTextBox& box, const QString& findText, const QString& replacement, int options,
+            int replacePos) {
+    const auto [start, end] = putReplacement(box, replacement);
+    const int from = start == replacePos ? end : replacePos + 1;
+    if (from >= end || start == end)
+        return box.Find(findText, from, -1, options);
+    // The search would pass over the replacement: look before it, then after it.
+    if (from < start) {
+        const int hit = box.Find(findText, from, start, options);
+        if (hit >= 0)
+            return hit;
+    }
+    return box.Find(findText, end, -1, options);
+}
+
+int replaceAll(RichTextBox& box, const QString& findText, const QString& replacement, int options,
+               int replacePos) {
+    box.setUpdatesEnabled(false);
+    replacePos = replace(box, findText, replacement, options, replacePos);
+    // Each search goes on after the text just put in, so the loop ends even
+    // when the replacement contains what is searched for.
+    while (replacePos >= 0)
+        replacePos = replace(box, findText, replacement, options, replacePos);
+    box.setUpdatesEnabled(true);
+    return replacePos;
+}
+
+int mark(RichTextBox& box, RichTextBox& scratch, const QString& text) {
+    KeptSelection kept(box);
+    const QList<int> hits = TextSearch::all(box.snapshot(), text, Qt::CaseSensitive);
+    scratch.setText(box.Text());
+    scratch.ColorRanges(hits, int(text.size()), QColor(255, 0, 0));
+    selectAll(scratch);
+    selectAll(box);
+    box.setSelRichText(scratch);
+    scratch.setText(QString());
+    return int(hits.size());
+}
+
+void unmarkAll(RichTextBox& box, RichTextBox& scratch) {
+    KeptSelection kept(box);
+    selectAll(box);
+    const QString section = QStringLiteral("Colors");
+    box.setBackColor(ColorSetting::toColor(SettingsStore::read(section, QStringLiteral("TextBack")),
+                                           QColor(255, 255, 255)));
+    box.setSelColor(ColorSetting::toColor(SettingsStore::read(section, QStringLiteral("TextColor")),
+                                          Qt::black));
+    scratch.setSelLength(0);
+}
+
+} // namespace DocumentSearch
+
+void FindInActiveDocument() {
+    frmMDI* main = frmMDI::instance();
+    frmNotePad* document = main ? main->activeDocument() : nullptr;
+    if (!document || SearchState::current().FindText.isEmpty())
+        return;
+    DocumentSearch::findNext(*document->Text1, SearchState::current(), main);
+}
