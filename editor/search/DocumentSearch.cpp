@@ -6,6 +6,7 @@
 #include "SearchState.h"
 #include "SettingsStore.h"
 #include "TextSearch.h"
+#include "TextSnapshot.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 
@@ -85,14 +86,22 @@ int replace(RichTextBox& box, const QString& findText, const QString& replacemen
 
 int replaceAll(RichTextBox& box, const QString& findText, const QString& replacement, int options,
                int replacePos) {
-    box.setUpdatesEnabled(false);
-    replacePos = replace(box, findText, replacement, options, replacePos);
-    // Each search goes on after the text just put in, so the loop ends even
-    // when the replacement contains what is searched for.
-    while (replacePos >= 0)
-        replacePos = replace(box, findText, replacement, options, replacePos);
-    box.setUpdatesEnabled(true);
-    return replacePos;
+    const auto [start, end] = putReplacement(box, replacement);
+    const int from = start == replacePos ? end : replacePos + 1;
+    const TextSnapshot text = box.snapshot();
+    const Qt::CaseSensitivity cs =
+        (options & RichTextBox::rtfMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const bool wholeWord = options & RichTextBox::rtfWholeWord;
+    // Every search goes on after the text just put in, so the hits are the
+    // occurrences one after another outside the replacement: all of them are
+    // replaced in one edit.
+    QList<int> hits;
+    if (from < start && start < end)
+        hits = TextSearch::allApart(text, findText, from, start, cs, wholeWord);
+    const int after = (from < end && start < end) ? end : from;
+    hits += TextSearch::allApart(text, findText, after, text.length(), cs, wholeWord);
+    box.ReplaceRanges(hits, int(findText.size()), replacement);
+    return -1;
 }
 
 int mark(RichTextBox& box, RichTextBox& scratch, const QString& text) {
@@ -100,10 +109,9 @@ int mark(RichTextBox& box, RichTextBox& scratch, const QString& text) {
     const QList<int> hits = TextSearch::all(box.snapshot(), text, Qt::CaseSensitive);
     scratch.setText(box.Text());
     scratch.ColorRanges(hits, int(text.size()), QColor(255, 0, 0));
-    selectAll(scratch);
-    selectAll(box);
-    box.setSelRichText(scratch);
-    scratch.setText(QString());
+    // All of the scratch text in place of all of the document's, leaving the
+    // scratch box empty.
+    box.takeTextFrom(scratch);
     return int(hits.size());
 }
 

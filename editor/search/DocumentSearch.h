@@ -26,14 +26,16 @@ bool findNext(RichTextBox& box, SearchState& state, QWidget* parent);
 // ReplacePos: the hit, or -1.
 int replace(RichTextBox& box, const QString& findText, const QString& replacement, int options,
             int replacePos);
-// Replace All from `replacePos` to the end of the text; returns the new
-// ReplacePos (-1). The text box is not repainted until it is done.
+// Replace All from `replacePos` to the end of the text, with the search
+// starts of Replace; returns the new ReplacePos (-1). The occurrences are
+// replaced in one edit of the text box, repainted once.
 int replaceAll(RichTextBox& box, const QString& findText, const QString& replacement, int options,
                int replacePos);
 
 // Mark: every occurrence of `text` (case-sensitive, overlapping ones too)
-// turns red; the document takes its text from `scratch` (its `rtfTmp`) in
-// one edit. The selection is kept. Returns the number of occurrences.
+// turns red in a copy of the plain text in `scratch` (the window's `rtfTmp`),
+// which then becomes the document's content in one edit. The selection is
+// kept. Returns the number of occurrences.
 int mark(RichTextBox& box, RichTextBox& scratch, const QString& text);
 // Unmark All: background and text colour from the settings "Colors",
 // "TextBack" / "TextColor" for the whole text; the selection is kept.

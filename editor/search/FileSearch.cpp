@@ -3,7 +3,6 @@
 #include "SearchState.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -129,14 +128,15 @@ void FileSearch::Start() {
     if (!QFileInfo(start).isDir())
         throw FileSearchError(10001, QStringLiteral("The Path Doesn't exist."));
     patterns = splitFilters(Filters);
-    lastPoll = QDateTime::currentMSecsSinceEpoch();
+    clock.start();
+    lastPoll = -PollIntervalMs; // the first folder lets events in at once
     searchFolder(start);
     showProgress(QStringLiteral("Listing Files..."));
 }
 
 void FileSearch::searchFolder(const QString& path) {
-    showProgress(QStringLiteral("Searching: ") + path);
-    pollEvents(true);
+    currentFolder = path;
+    pollEvents();
     DIR* dir = opendir(QFile::encodeName(path).constData());
     if (!dir)
         return; // a folder that cannot be read is passed over
@@ -146,7 +146,7 @@ void FileSearch::searchFolder(const QString& path) {
         const char* raw = entry->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
-        pollEvents(false);
+        pollEvents();
         const QString entryName = QFile::decodeName(raw);
         const EntryKind kind = kindOf(dirFd, entry);
         if (kind == EntryKind::File || ListDirs)
@@ -238,11 +238,14 @@ void FileSearch::showProgress(const QString& text) {
         label->setText(text);
 }
 
-void FileSearch::pollEvents(bool now) {
-    const qint64 time = QDateTime::currentMSecsSinceEpoch();
-    if (!now && time - lastPoll < PollIntervalMs)
+// The progress text and the window events, at most once per interval: a
+// call per entry would cost more than the walk itself.
+void FileSearch::pollEvents() {
+    const qint64 time = clock.elapsed();
+    if (time - lastPoll < PollIntervalMs)
         return;
     lastPoll = time;
+    showProgress(QStringLiteral("Searching: ") + currentFolder);
     QCoreApplication::processEvents();
 }
 

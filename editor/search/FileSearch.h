@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -31,9 +32,9 @@ struct FileSearchError : std::exception {
 // before it enters its sub-folders. Links to folders are listed like folders
 // but not entered, so a link loop cannot make the walk endless; folders that
 // cannot be read are passed over. The stop flag of SearchState is tested after
-// every entry, and pending window events are processed at every folder and
-// at least every few milliseconds, so the window stays responsive and Cancel
-// takes effect at once.
+// every entry; the progress label ("Searching: " and the folder) and pending
+// window events are brought up to date every 10 ms of the walk, so the window
+// stays responsive and Cancel takes effect at once.
 class FileSearch {
 public:
     // Attribute bits as they are recorded and decoded.
@@ -77,7 +78,7 @@ private:
     void matchName(int dirFd, const QString& path, const QString& entry);
     void record(int dirFd, const QString& path, const QString& entry);
     void showProgress(const QString& text);
-    void pollEvents(bool now);
+    void pollEvents();
     bool stopped() const;
 
     QStringList patterns;
@@ -86,7 +87,9 @@ private:
     QList<qint64> lengths;
     QList<int> attributes;
     QPointer<QObject> progress; // the label, watched so a closed dialog is not used
+    QElapsedTimer clock;
     qint64 lastPoll = 0;
+    QString currentFolder;
 
     int current = 0;
     qint64 length = 0;

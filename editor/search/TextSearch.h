@@ -18,5 +18,10 @@ int next(const TextSnapshot& text, const QString& needle, int from, Qt::CaseSens
 int previous(const TextSnapshot& text, const QString& needle, int last, Qt::CaseSensitivity cs);
 // The starts of every occurrence, overlapping ones included, in order.
 QList<int> all(const TextSnapshot& text, const QString& needle, Qt::CaseSensitivity cs);
+// The occurrences lying wholly in [from, end), each looked for after the end
+// of the one before (so none overlap), in order; with `wholeWord` only those
+// with no word character (letter, digit, "_") right before or after them.
+QList<int> allApart(const TextSnapshot& text, const QString& needle, int from, int end,
+                    Qt::CaseSensitivity cs, bool wholeWord);
 
 } // namespace TextSearch
