@@ -1,7 +1,7 @@
 // Prints the speed of the editor's search: Find Next through a large document,
 // Mark, Replace All (each through a real document window), and the file search
 // over a generated tree beside `find -iname` on the same tree in the same run.
-//   find_bench [--quick]
+//   find_bench [--quick] [--files-only]
 #include "DocumentSearch.h"
 #include "FileSearch.h"
 #include "RichTextBox.h"
@@ -151,12 +151,21 @@ void makeTree(const QString& root, int topFolders, int subFolders, int files) {
 void benchFileSearch(const QString& root, int folders, int files) {
     for (const char* pattern : {"*.txt", "*"}) {
         int count = 0;
-        const double ours = timeMs(3, [&] {
-            FileSearch search;
+        FileSearch search;
+        const double walk = timeMs(3, [&] {
+            search.Reset();
             search.StartSearchHere = root;
             search.Filters = QString::fromLatin1(pattern);
             search.Start();
             count = search.FileCount();
+        });
+        // What the dialog does next: every result's size and attributes.
+        qint64 bytes = 0;
+        const double read = timeMs(3, [&] {
+            for (int i = 0; i < search.FileCount(); ++i) {
+                search.setListIndex(i);
+                bytes += search.FileLenght();
+            }
         });
         int findCount = 0;
         const double find = timeMs(3, [&] {
@@ -167,9 +176,11 @@ void benchFileSearch(const QString& root, int folders, int files) {
             process.waitForFinished(-1);
             findCount = int(process.readAllStandardOutput().count('\n'));
         });
-        std::printf("File search \"%s\", %d files in %d folders: %d found in %.0f ms; "
-                    "find -iname: %d found in %.0f ms; ratio %.2f\n",
-                    pattern, files, folders, count, ours, findCount, find, ours / find);
+        std::printf("File search \"%s\", %d files in %d folders: %d found in %.0f ms "
+                    "(+ %.0f ms to read every result's size and attributes); "
+                    "find -iname: %d found in %.0f ms; ratio %.2f (%.2f with the reading)\n",
+                    pattern, files, folders, count, walk, read, findCount, find, walk / find,
+                    (walk + read) / find);
     }
 }
 
@@ -189,10 +200,12 @@ int main(int argc, char** argv) {
     mdi.Form_Load(nullptr, QString());
     frmNotePad* document = mdi.activeDocument();
 
-    benchFindNext(document, quick ? 2000000 : 20000000);
-    benchMark(document, 1000000);
-    benchReplaceAll(document, quick ? 1000000 : 5000000, quick ? 2000 : 10000);
-    document->Text1->setText(QString());
+    if (!app.arguments().contains(QStringLiteral("--files-only"))) {
+        benchFindNext(document, quick ? 2000000 : 20000000);
+        benchMark(document, 1000000);
+        benchReplaceAll(document, quick ? 1000000 : 5000000, quick ? 2000 : 10000);
+        document->Text1->setText(QString());
+    }
 
     QTemporaryDir tree;
     const int top = quick ? 10 : 50;

@@ -306,10 +306,9 @@ public:
     void attachDocument() {
         doc->setParent(q);
         q->m_edit->setDocument(doc);
-        QObject::connect(doc, &QTextDocument::contentsChange, q,
-                         [this](int pos, int removed, int added) {
-                             onContentsChange(pos, removed, added);
-                         });
+        QObject::connect(
+            doc, &QTextDocument::contentsChange, q,
+            [this](int pos, int removed, int added) { onContentsChange(pos, removed, added); });
         layout->setAlignWidth(q->m_edit->viewport()->width() - 2 * doc->documentMargin());
         applyWrap();
     }

@@ -371,6 +371,7 @@ void frmMDI::showFindResults() {
     lvFindResults->setWindowFlags(Qt::Tool);
     lvFindResults->setWindowTitle(QStringLiteral("Find Results"));
     lvFindResults->resize(lvFindResults->size().expandedTo(QSize(640, 280)));
+    lvFindResults->PrepFindResults();
     lvFindResults->show();
     lvFindResults->raise();
 }

@@ -150,7 +150,7 @@ void FileSearch::searchFolder(const QString& path) {
         const QString entryName = QFile::decodeName(raw);
         const EntryKind kind = kindOf(dirFd, entry);
         if (kind == EntryKind::File || ListDirs)
-            matchName(dirFd, path, entryName);
+            matchName(dirFd, raw, path, entryName);
         if (kind == EntryKind::Folder)
             subFolders << path + entryName + QLatin1Char('/');
         if (stopped())
@@ -166,26 +166,27 @@ void FileSearch::searchFolder(const QString& path) {
     }
 }
 
-void FileSearch::matchName(int dirFd, const QString& path, const QString& entry) {
+void FileSearch::matchName(int dirFd, const char* raw, const QString& path, const QString& entry) {
     const QString lower = entry.toLower();
     for (const QString& pattern : patterns) {
         if (MatchPattern(lower, pattern)) {
-            record(dirFd, path, entry);
+            record(dirFd, raw, path, entry);
             return;
         }
     }
 }
 
-void FileSearch::record(int dirFd, const QString& path, const QString& entry) {
-    const QByteArray raw = QFile::encodeName(entry);
+// The length and attributes are read relative to the open folder: no path
+// lookup per result.
+void FileSearch::record(int dirFd, const char* raw, const QString& path, const QString& entry) {
     struct stat st;
-    const bool known = fstatat(dirFd, raw.constData(), &st, 0) == 0;
+    const bool known = fstatat(dirFd, raw, &st, 0) == 0;
     int attributes = 0;
     if (known && S_ISDIR(st.st_mode))
         attributes |= Directory;
     if (entry.startsWith(QLatin1Char('.')))
         attributes |= Hidden;
-    if (faccessat(dirFd, raw.constData(), W_OK, 0) != 0)
+    if (faccessat(dirFd, raw, W_OK, 0) != 0)
         attributes |= ReadOnly;
     names << entry;
     folders << path;

@@ -75,8 +75,9 @@ public:
 
 private:
     void searchFolder(const QString& path);
-    void matchName(int dirFd, const QString& path, const QString& entry);
-    void record(int dirFd, const QString& path, const QString& entry);
+    // `raw` is the entry's name as the file system gives it.
+    void matchName(int dirFd, const char* raw, const QString& path, const QString& entry);
+    void record(int dirFd, const char* raw, const QString& path, const QString& entry);
     void showProgress(const QString& text);
     void pollEvents();
     bool stopped() const;

@@ -22,7 +22,6 @@ FindResultsList::FindResultsList(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    PrepFindResults();
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* row) { openRow(row); });
 }
@@ -38,6 +37,7 @@ void FindResultsList::PrepFindResults() {
 }
 
 void FindResultsList::showResults(FileSearch& search) {
+    PrepFindResults();
     clear();
     const QIcon textFile = style()->standardIcon(QStyle::SP_FileIcon);
     QList<QTreeWidgetItem*> rows;

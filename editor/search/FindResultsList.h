@@ -12,7 +12,8 @@ class FindResultsList : public QTreeWidget {
 public:
     explicit FindResultsList(QWidget* parent = nullptr);
 
-    // The columns "Name", "Size" and "Location", set up once.
+    // The columns "Name", "Size" (a third of the list's width now) and
+    // "Location", set up once: when the list has its place and size.
     void PrepFindResults();
     // Empties the list and adds every result of `search`.
     void showResults(FileSearch& search);

@@ -171,7 +171,8 @@ QList<int> allApart(const TextSnapshot& text, const QString& needle, int from, i
         matcher.setWindow(part);
         // A hit may not begin in the last len - 1 characters of a window that
         // does not reach the end: the next window reads them again.
-        const int limit = start + int(part.size()) >= end ? end : start + int(part.size()) - len + 1;
+        const int limit =
+            start + int(part.size()) >= end ? end : start + int(part.size()) - len + 1;
         int next = limit;
         for (qsizetype hit = matcher.indexIn(0); hit >= 0 && start + hit < limit;
              hit = matcher.indexIn(hit + 1)) {

@@ -161,6 +161,7 @@ void frmFind::createLayout() {
     body->addLayout(fields, 1);
     body->addLayout(buttons);
     auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 6, 0, 0);
     column->addWidget(tbsFind);
     column->addLayout(body, 1);
     auto* outer = new QHBoxLayout(this);

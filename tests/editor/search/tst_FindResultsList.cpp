@@ -45,15 +45,19 @@ private slots:
 
     void columns() {
         FindResultsList list;
+        list.resize(600, 200);
+        list.PrepFindResults();
         QCOMPARE(list.objectName(), QString("lvFindResults"));
         QCOMPARE(list.columnCount(), 3);
+        QCOMPARE(list.columnWidth(1), 200);
         const QTreeWidgetItem* header = list.headerItem();
         QCOMPARE(header->text(0), QString("Name"));
         QCOMPARE(header->text(1), QString("Size"));
         QCOMPARE(header->text(2), QString("Location"));
         QCOMPARE(list.columnWidth(0), qRound(2000 * list.logicalDpiX() / 1440.0));
+        list.resize(900, 200);
         list.PrepFindResults(); // once only
-        QCOMPARE(list.columnCount(), 3);
+        QCOMPARE(list.columnWidth(1), 200);
     }
 
     void sizesInKB_data() {

@@ -36,9 +36,10 @@ private slots:
         QTest::newRow("empty needle") << "abc"
                                       << "" << 0 << true << -1;
         // Upper-casing "ß" gives two letters: positions must not move.
-        QTest::newRow("sharp s before the hit") << "\u00dfabc" << "ABC" << 0 << false << 1;
-        QTest::newRow("sharp s in the needle") << "STRASSE stra\u00dfe" << "stra\u00dfe" << 0
-                                                << false << 8;
+        QTest::newRow("sharp s before the hit") << "\u00dfabc"
+                                                << "ABC" << 0 << false << 1;
+        QTest::newRow("sharp s in the needle") << "STRASSE stra\u00dfe"
+                                               << "stra\u00dfe" << 0 << false << 8;
         QTest::newRow("beyond the text") << "abc"
                                          << "c" << 9 << true << -1;
     }
