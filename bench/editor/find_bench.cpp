@@ -1,4 +1,5 @@
-// Prints the speed of the editor's search: Find Next through a large document,
+// Prints the speed of the editor's search (each figure the best of several
+// runs): Find Next through a large document,
 // Mark, Replace All (each through a real document window), and the file search
 // over a generated tree beside `find -iname` on the same tree in the same run.
 //   find_bench [--quick] [--files-only]
@@ -21,25 +22,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// Milliseconds one run of `work` takes, median of `runs`.
+// Milliseconds one run of `work` takes: the best of `runs`, the figure least
+// disturbed by other work on the machine.
 double timeMs(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
+    double best = 0;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        best = i == 0 ? ms : std::min(best, ms);
     }
-    return median(times);
+    return best;
 }
 
 // About `bytes` characters of text in lines of about 60, CR LF line ends.
@@ -113,7 +110,7 @@ void benchReplaceAll(frmNotePad* document, qint64 bytes, int hits) {
     for (int i = 0; i < hits; ++i)
         text.replace(qsizetype(i) * step + 3, 6, QStringLiteral("NEEDLE"));
     RichTextBox& box = *document->Text1;
-    std::vector<double> times;
+    double best = 0;
     int replaced = 0;
     for (int run = 0; run < 3; ++run) {
         putText(document, text);
@@ -126,13 +123,14 @@ void benchReplaceAll(frmNotePad* document, qint64 bytes, int hits) {
                                        RichTextBox::rtfMatchCase, -1);
         });
         QApplication::processEvents();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        best = run == 0 ? ms : std::min(best, ms);
         replaced = int((text.size() - box.TextLen()) / 3);
         if (document->history.UndoStack.size() != steps + 1)
             std::printf("  [more than one undo step]\n");
     }
     std::printf("Replace All, %d hits in %.1f MB: %d replaced, %.0f ms\n", hits,
-                double(text.size()) / 1e6, replaced, median(times));
+                double(text.size()) / 1e6, replaced, best);
 }
 
 // folders x files: "dNN/eNNN/fileN.txt" and ".dat" files, one of four a .txt.

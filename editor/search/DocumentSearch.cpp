@@ -40,6 +40,25 @@ std::pair<int, int> putReplacement(RichTextBox& box, const QString& replacement)
     return {start, box.SelStart()};
 }
 
+// Where Replace and Replace All look after putting the replacement at
+// [start, end): from one past ReplacePos, or right after the replacement when
+// it took the place of that hit. The replacement itself is never searched: a
+// search that would pass over it looks before it, then after it.
+struct SearchSpans {
+    int before = 0;
+    int beforeEnd = 0; // [before, beforeEnd): empty unless the search starts before the replacement
+    int after = 0;     // then from here to the end
+};
+
+SearchSpans spansAfterReplacement(int replacePos, int start, int end) {
+    const int from = start == replacePos ? end : replacePos + 1;
+    if (from >= end || start == end)
+        return {0, 0, from};
+    if (from < start)
+        return {from, start, end};
+    return {0, 0, end};
+}
+
 } // namespace
 
 namespace DocumentSearch {
@@ -72,22 +91,19 @@ bool findNext(RichTextBox& box, SearchState& state, QWidget* parent) {
 int replace(RichTextBox& box, const QString& findText, const QString& replacement, int options,
             int replacePos) {
     const auto [start, end] = putReplacement(box, replacement);
-    const int from = start == replacePos ? end : replacePos + 1;
-    if (from >= end || start == end)
-        return box.Find(findText, from, -1, options);
-    // The search would pass over the replacement: look before it, then after it.
-    if (from < start) {
-        const int hit = box.Find(findText, from, start, options);
+    const SearchSpans spans = spansAfterReplacement(replacePos, start, end);
+    if (spans.before < spans.beforeEnd) {
+        const int hit = box.Find(findText, spans.before, spans.beforeEnd, options);
         if (hit >= 0)
             return hit;
     }
-    return box.Find(findText, end, -1, options);
+    return box.Find(findText, spans.after, -1, options);
 }
 
 int replaceAll(RichTextBox& box, const QString& findText, const QString& replacement, int options,
                int replacePos) {
     const auto [start, end] = putReplacement(box, replacement);
-    const int from = start == replacePos ? end : replacePos + 1;
+    const SearchSpans spans = spansAfterReplacement(replacePos, start, end);
     const TextSnapshot text = box.snapshot();
     const Qt::CaseSensitivity cs =
         (options & RichTextBox::rtfMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -95,11 +111,9 @@ int replaceAll(RichTextBox& box, const QString& findText, const QString& replace
     // Every search goes on after the text just put in, so the hits are the
     // occurrences one after another outside the replacement: all of them are
     // replaced in one edit.
-    QList<int> hits;
-    if (from < start && start < end)
-        hits = TextSearch::allApart(text, findText, from, start, cs, wholeWord);
-    const int after = (from < end && start < end) ? end : from;
-    hits += TextSearch::allApart(text, findText, after, text.length(), cs, wholeWord);
+    QList<int> hits =
+        TextSearch::allApart(text, findText, spans.before, spans.beforeEnd, cs, wholeWord);
+    hits += TextSearch::allApart(text, findText, spans.after, text.length(), cs, wholeWord);
     box.ReplaceRanges(hits, int(findText.size()), replacement);
     return -1;
 }
