@@ -42,6 +42,13 @@ public:
         std::fill(std::begin(m_skip), std::end(m_skip), m);
         for (int j = 0; j + 1 < m; ++j)
             m_skip[m_upper.at(j) & 0xFF] = m - 1 - j;
+        // The same for the first 256 characters as they stand in the text, so
+        // the scan of Latin-1 text needs no case mapping.
+        for (int c = 0; c < 256; ++c) {
+            const char16_t u = upper(char16_t(c));
+            m_latinSkip[c] = m_skip[u & 0xFF];
+            m_latinLast[c] = m > 0 && u == m_upper.at(m - 1);
+        }
     }
 
     void setWindow(const QString& part) { m_part = &part; }
@@ -52,7 +59,14 @@ public:
         const char16_t* text = reinterpret_cast<const char16_t*>(m_part->constData());
         const qsizetype n = m_part->size(), m = m_upper.size();
         for (qsizetype i = from; i + m <= n;) {
-            const char16_t last = upper(text[i + m - 1]);
+            const char16_t c = text[i + m - 1];
+            if (c < 256) {
+                if (m_latinLast[c] && matchesAt(text + i))
+                    return i;
+                i += m_latinSkip[c];
+                continue;
+            }
+            const char16_t last = upper(c);
             if (last == m_upper.at(m - 1) && matchesAt(text + i))
                 return i;
             i += m_skip[last & 0xFF];
@@ -83,6 +97,8 @@ private:
     QStringMatcher m_exact;
     QList<char16_t> m_upper;
     int m_skip[256];
+    int m_latinSkip[256];
+    bool m_latinLast[256];
     const QString* m_part = nullptr;
 };
 

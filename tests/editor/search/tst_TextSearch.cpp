@@ -35,6 +35,10 @@ private slots:
                                              << "b\r\nc" << 0 << true << 1;
         QTest::newRow("empty needle") << "abc"
                                       << "" << 0 << true << -1;
+        QTest::newRow("Latin-1 letters") << "un caf\u00e9"
+                                         << "CAF\u00c9" << 0 << false << 3;
+        QTest::newRow("Greek letters") << "xx\u03b1\u03b2\u03b3"
+                                       << "\u0391\u0392\u0393" << 0 << false << 2;
         // Upper-casing "ß" gives two letters: positions must not move.
         QTest::newRow("sharp s before the hit") << "\u00dfabc"
                                                 << "ABC" << 0 << false << 1;
