@@ -9,6 +9,7 @@
 #include "ScriptedPrompt.h"
 #include "SearchState.h"
 #include "SettingsStore.h"
+#include "TextSearch.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 
@@ -114,6 +115,8 @@ void benchReplaceAll(frmNotePad* document, qint64 bytes, int hits) {
     int replaced = 0;
     for (int run = 0; run < 3; ++run) {
         putText(document, text);
+        const int found = int(
+            TextSearch::all(box.snapshot(), QStringLiteral("NEEDLE"), Qt::CaseSensitive).size());
         box.Find(QStringLiteral("NEEDLE"));
         const qsizetype steps = document->history.UndoStack.size();
         QElapsedTimer timer;
@@ -125,7 +128,9 @@ void benchReplaceAll(frmNotePad* document, qint64 bytes, int hits) {
         QApplication::processEvents();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         best = run == 0 ? ms : std::min(best, ms);
-        replaced = int((text.size() - box.TextLen()) / 3);
+        replaced =
+            found - int(TextSearch::all(box.snapshot(), QStringLiteral("NEEDLE"), Qt::CaseSensitive)
+                            .size());
         if (document->history.UndoStack.size() != steps + 1)
             std::printf("  [more than one undo step]\n");
     }
