@@ -306,6 +306,40 @@ public:
         q->m_edit->setPalette(palette);
     }
 
+    // Converts logical positions given in ascending order to Qt positions by
+    // walking the blocks forward: one pass for a whole list of positions.
+    class ForwardPositions {
+    public:
+        explicit ForwardPositions(const Private* d) : m_block(d->doc->begin()) {}
+        int toQt(int logical) {
+            for (QTextBlock next = m_block.next();
+                 next.isValid() && next.position() + m_number + 1 <= logical;
+                 next = m_block.next()) {
+                m_block = next;
+                ++m_number;
+            }
+            const int offset = std::max(0, logical - (m_block.position() + m_number));
+            return m_block.position() + std::min(offset, m_block.length() - 1);
+        }
+
+    private:
+        QTextBlock m_block;
+        int m_number = 0;
+    };
+
+    // The document goes to another box (takeTextFrom): its signals and its
+    // parent follow it.
+    void detachDocument() { QObject::disconnect(doc, nullptr, q, nullptr); }
+    void attachDocument() {
+        doc->setParent(q);
+        q->m_edit->setDocument(doc);
+        QObject::connect(
+            doc, &QTextDocument::contentsChange, q,
+            [this](int pos, int removed, int added) { onContentsChange(pos, removed, added); });
+        layout->setAlignWidth(q->m_edit->viewport()->width() - 2 * doc->documentMargin());
+        applyWrap();
+    }
+
     // Row of a Qt position within its block's layout (0 when not laid out).
     static int rowInBlock(const QTextBlock& block, int qtPos) {
         const QTextLayout* layout = block.layout();
@@ -480,6 +514,63 @@ void RichTextBox::setSelRTF(const QString& rtf) {
     cursor.insertFragment(QTextDocumentFragment(&scratch));
     m_edit->setTextCursor(cursor);
     d->rich = true;
+}
+
+void RichTextBox::ColorRanges(const QList<int>& starts, int length, const QColor& color) {
+    if (starts.isEmpty() || length <= 0)
+        return;
+    Private::OwnEdit edit(d.get());
+    QTextCharFormat format;
+    format.setForeground(color);
+    Private::ForwardPositions startsAt(d.get()), endsAt(d.get());
+    QTextCursor cursor(d->doc);
+    cursor.beginEditBlock();
+    for (const int start : starts) {
+        cursor.setPosition(startsAt.toQt(start));
+        cursor.setPosition(endsAt.toQt(start + length), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+    edit.forceChange();
+}
+
+void RichTextBox::ReplaceRanges(const QList<int>& starts, int length, const QString& text) {
+    if (starts.isEmpty())
+        return;
+    Private::OwnEdit edit(d.get());
+    Private::ForwardPositions startsAt(d.get()), endsAt(d.get());
+    QList<std::pair<int, int>> ranges;
+    ranges.reserve(starts.size());
+    for (const int start : starts)
+        ranges.append({startsAt.toQt(start), endsAt.toQt(start + length)});
+    QTextCursor cursor(d->doc);
+    cursor.beginEditBlock();
+    // From the last to the first, so the Qt positions still ahead stay valid.
+    for (auto it = ranges.crbegin(); it != ranges.crend(); ++it) {
+        cursor.setPosition(it->first);
+        cursor.setPosition(it->second, QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+    }
+    cursor.endEditBlock();
+    const int growth = int(withCrLf(text).size()) - length;
+    setSelStart(starts.constLast() + length + growth * int(starts.size() - 1) + growth);
+}
+
+void RichTextBox::takeTextFrom(RichTextBox& source) {
+    if (&source == this)
+        return;
+    Private::OwnEdit edit(d.get());
+    Private::OwnEdit sourceEdit(source.d.get());
+    d->detachDocument();
+    source.d->detachDocument();
+    std::swap(d->doc, source.d->doc);
+    std::swap(d->layout, source.d->layout);
+    std::swap(d->text, source.d->text);
+    std::swap(d->rich, source.d->rich);
+    d->attachDocument();
+    source.d->attachDocument();
+    source.setText(QString());
+    edit.forceChange();
 }
 
 int RichTextBox::SelAlignment() const {

@@ -90,6 +90,16 @@ public:
     // the selection (keeping its fonts and colours).
     QString SelRTF() const;
     void setSelRTF(const QString& rtf);
+    // Gives the `length` characters at each of `starts` (ascending) the
+    // colour, as one edit: one Change and one repaint however many there are.
+    void ColorRanges(const QList<int>& starts, int length, const QColor& color);
+    // Puts `text` in place of the `length` characters at each of `starts`
+    // (ascending, not overlapping) as one edit; the caret goes after the last.
+    void ReplaceRanges(const QList<int>& starts, int length, const QString& text);
+    // Takes the whole content of `source`, with its fonts and colours, and
+    // leaves `source` empty: what selecting all of both, putting the source's
+    // rich text in place and emptying the source does, without copying.
+    void takeTextFrom(RichTextBox& source);
     // Alignment of the paragraph(s) of the selection: 0 left, 1 right, 2 centre.
     int SelAlignment() const;
     void setSelAlignment(int alignment);

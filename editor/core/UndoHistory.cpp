@@ -79,6 +79,16 @@ void UndoHistory::insertAndPlace(UndoTextTarget& box, int caret, const QString& 
         box.undoSetSelStart(caret + int(s.size()));
 }
 
+// Puts `text` in place of the whole text, caret at `caret`.
+void UndoHistory::replaceWhole(UndoTextTarget& box, const TextSnapshot& text, int caret) {
+    box.undoHideSelection(true);
+    box.undoSetSelStart(0);
+    box.undoSetSelLength(box.undoTextLength());
+    box.undoSetSelText(text.toString());
+    box.undoSetSelStart(caret);
+    box.undoHideSelection(false);
+}
+
 bool UndoHistory::Undo(UndoTextTarget& box) {
     if (UndoStack.size() < 2 || !TrackChanges) {
         TrackChanges = true;
@@ -87,7 +97,9 @@ bool UndoHistory::Undo(UndoTextTarget& box) {
     TrackChanges = false;
     const UndoElement cur = UndoStack.last();
     const UndoElement& prev = UndoStack.at(UndoStack.size() - 2);
-    if (prev.TextLen < cur.TextLen) {
+    if (cur.WholeText) {
+        replaceWhole(box, prev.Text, prev.SelStart);
+    } else if (prev.TextLen < cur.TextLen) {
         // The last change inserted text: take it out again before the caret.
         const auto [start, length] = wholeCharacters(
             box.undoText(), std::max(cur.SelStart - (cur.TextLen - prev.TextLen), 0),
@@ -117,7 +129,9 @@ bool UndoHistory::Redo(UndoTextTarget& box) {
     TrackChanges = false;
     const UndoElement item = RedoStack.last();
     const int currentLen = box.undoTextLength();
-    if (item.TextLen < currentLen) {
+    if (item.WholeText) {
+        replaceWhole(box, item.Text, item.SelStart);
+    } else if (item.TextLen < currentLen) {
         // The change to repeat removed text.
         const auto [start, length] =
             wholeCharacters(box.undoText(), item.SelStart, currentLen - item.TextLen);

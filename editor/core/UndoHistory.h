@@ -62,4 +62,5 @@ public:
 
 private:
     static void insertAndPlace(UndoTextTarget& box, int caret, const QString& s);
+    static void replaceWhole(UndoTextTarget& box, const TextSnapshot& text, int caret);
 };

@@ -1,16 +1,19 @@
 #include "frmNotePad.h"
 
 #include "ColorSetting.h"
+#include "DocumentSearch.h"
 #include "EditorVersion.h"
 #include "MainToolbar.h"
 #include "Prompt.h"
 #include "RecentFileMenu.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
+#include "SearchState.h"
 #include "SettingsStore.h"
 #include "WindowCommands.h"
 #include "formConvertToPDF.h"
 #include "frmAbout.h"
+#include "frmFind.h"
 #include "frmMDI.h"
 #include "frmTip.h"
 #include "modFileIO.h"
@@ -206,14 +209,30 @@ void frmNotePad::createEditMenu() {
 void frmNotePad::createSearchMenu() {
     QMenu* menu = new QMenu(QStringLiteral("&Search"), this);
     menuList << menu;
-    addLater(menu, "mnuSearchFind", QStringLiteral("&Find"), QKeySequence(Qt::CTRL | Qt::Key_F));
-    addLater(menu, "mnuSearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
-    addLater(menu, "mnuSearchFindPrev", QStringLiteral("Find &Previous"),
-             QKeySequence(Qt::CTRL | Qt::Key_F3));
-    addLater(menu, "mnuSearchFindandMark", QStringLiteral("Find and Mark"));
-    addLater(menu, "mnuReplace", QStringLiteral("&Replace"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(
+        addItem(menu, "mnuSearchFind", QStringLiteral("&Find"), QKeySequence(Qt::CTRL | Qt::Key_F)),
+        &QAction::triggered, this, &frmNotePad::SearchFind);
+    // F3 and Ctrl+F3 also set the direction of later searches.
+    connect(
+        addItem(menu, "mnuSearchFindNext", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3)),
+        &QAction::triggered, this, [this] {
+            SearchState::current().FindDirection = 1;
+            SearchFindNext();
+        });
+    connect(addItem(menu, "mnuSearchFindPrev", QStringLiteral("Find &Previous"),
+                    QKeySequence(Qt::CTRL | Qt::Key_F3)),
+            &QAction::triggered, this, [this] {
+                SearchState::current().FindDirection = 0;
+                SearchFindPrev();
+            });
+    connect(addItem(menu, "mnuSearchFindandMark", QStringLiteral("Find and Mark")),
+            &QAction::triggered, this, &frmNotePad::SearchFindAndMark);
+    connect(
+        addItem(menu, "mnuReplace", QStringLiteral("&Replace"), QKeySequence(Qt::CTRL | Qt::Key_R)),
+        &QAction::triggered, this, &frmNotePad::SearchReplace);
     menu->addSeparator();
-    addLater(menu, "mnuSearchFindFiles", QStringLiteral("Find File(s)"));
+    connect(addItem(menu, "mnuSearchFindFiles", QStringLiteral("Find File(s)")),
+            &QAction::triggered, this, &frmNotePad::SearchFindFiles);
     addLater(menu, "mnuCompareFiles", QStringLiteral("Compare Files"));
 }
 
@@ -576,6 +595,49 @@ void frmNotePad::EditCopy() {
 
 void frmNotePad::EditPaste() {
     Text1->Paste();
+}
+
+void frmNotePad::SearchFind() {
+    frmFind::SearchFind(main);
+}
+
+void frmNotePad::SearchFindNext() {
+    if (SearchState::current().FindText.isEmpty())
+        SearchFind();
+    else
+        FindInActiveDocument();
+}
+
+void frmNotePad::SearchFindPrev() {
+    SearchFindNext();
+}
+
+void frmNotePad::SearchReplace() {
+    frmFind::SearchReplace(main);
+}
+
+void frmNotePad::SearchFindAndMark() {
+    frmFind::SearchFindAndMark(main);
+}
+
+void frmNotePad::SearchFindFiles() {
+    frmFind::SearchFindFiles(main);
+}
+
+void frmNotePad::editAsOneStep(const std::function<void()>& edit) {
+    const bool tracking = history.TrackChanges;
+    history.TrackChanges = false;
+    int changes = 0;
+    const auto counter = connect(Text1, &RichTextBox::Change, this, [&changes] { ++changes; });
+    edit();
+    disconnect(counter);
+    history.TrackChanges = tracking;
+    if (tracking && changes > 0) {
+        UndoElement state = Text1->undoElement();
+        state.WholeText = true;
+        history.record(state);
+        UpdateEditState();
+    }
 }
 
 void frmNotePad::mnuSelectAll_Click() {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QMdiSubWindow;
@@ -54,6 +56,8 @@ public:
     void mnuWordWrap_Click();
     // Loads a file dropped on the text in place of the content.
     void dropFileOnText(const QString& path);
+    // Runs `edit` on the text box as one step of the undo history.
+    void editAsOneStep(const std::function<void()>& edit);
 
     RichTextBox* Text1 = nullptr;
     RichTextBox* rtfTmp = nullptr;
@@ -92,6 +96,12 @@ public slots:
     void Undo();
     void Redo();
     void UpdateEditState();
+    void SearchFind();
+    void SearchFindNext();
+    void SearchFindPrev();
+    void SearchReplace();
+    void SearchFindAndMark();
+    void SearchFindFiles();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,6 @@
 #include "MainToolbar.h"
 
+#include "SearchState.h"
 #include "SettingsStore.h"
 #include "ToolbarIcons.h"
 #include "ToolbarLayout.h"
@@ -160,8 +161,10 @@ void MainToolbar::click(const QString& key) {
     try {
         const auto procedure = documentProcedures().constFind(key);
         if (procedure != documentProcedures().constEnd()) {
-            // The search direction of Find Next / Find Previous is set once
-            // searching is part of the editor.
+            if (key == QLatin1String("FindN"))
+                SearchState::current().FindDirection = 1;
+            else if (key == QLatin1String("FindP"))
+                SearchState::current().FindDirection = 0;
             callByName(main->activeDocument(), procedure.value());
         } else if (key == QLatin1String("New")) {
             main->mnuFileNew_Click();

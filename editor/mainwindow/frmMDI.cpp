@@ -4,6 +4,7 @@
 
 #include "AppPaths.h"
 #include "DocumentTabBar.h"
+#include "FindResultsList.h"
 #include "MainStatusBar.h"
 #include "MainToolbar.h"
 #include "ProjectTree.h"
@@ -12,6 +13,7 @@
 #include "RecentFileMenu.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
+#include "SearchState.h"
 #include "SettingsStore.h"
 #include "SideBar.h"
 #include "WindowCommands.h"
@@ -27,6 +29,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -73,6 +76,10 @@ frmMDI::frmMDI() : QMainWindow(nullptr) {
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
     createBars();
     createFileMenu();
+    // The file search's results live on the sidebar's "Find Results" page.
+    lvFindResults = new FindResultsList;
+    findResultsPage()->layout()->addWidget(lvFindResults);
+    sideBar->PrepFindResults = [this] { lvFindResults->PrepFindResults(); };
 }
 
 frmMDI::~frmMDI() {
@@ -167,7 +174,7 @@ void frmMDI::Form_Load(frmSplash* splash, const QString& commandLine) {
         first->setCaption(QStringLiteral("Untitled: 1"));
         showDocument(first);
         recent->RefreshRecentMenus();
-        // The search direction starts downwards once searching is part of the editor.
+        SearchState::current().FindDirection = 1;
         if (SettingsStore::read(QStringLiteral("StartUp"), QStringLiteral("ShowTip")).toDouble() ==
             1) {
             if (splash)
@@ -409,6 +416,17 @@ frmNotePad* frmMDI::activateNextDocument() {
 
 void frmMDI::DocumentSelChange(RichTextBox* box) {
     statusPanels->DocumentSelChange(box);
+}
+
+// Brings the results page to the front; a hidden sidebar is shown first, so
+// that a search never ends out of sight.
+void frmMDI::showFindResults() {
+    if (picSideBar->isHidden()) {
+        picSideBar->show();
+        StartSideBar();
+    }
+    showSideBarTab(3);
+    lvFindResults->PrepFindResults();
 }
 
 void frmMDI::UpdateFileStatus() {

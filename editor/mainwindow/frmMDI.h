@@ -25,6 +25,7 @@ class RichTextBox;
 class SideBar;
 class frmNotePad;
 class frmSplash;
+class FindResultsList;
 
 // The editor's main window: a multi-document frame holding the document windows
 // `frmNotePad` through the `DocumentTable`, with toolbar, document tabs, sidebar
@@ -98,6 +99,9 @@ public:
     void setDocumentTab(const QString& key, const QString& caption, const QString& toolTip);
     void selectDocumentTab(const QString& key);
 
+    // Brings the file search's result list to the front.
+    void showFindResults();
+
     // The menus of the active document replace the frame's own File menu.
     void showMenusOf(frmNotePad* document);
 
@@ -122,6 +126,8 @@ public:
     MainStatusBar* statusPanels = nullptr;
     WindowCommands* windowCommands = nullptr;
     SideBar* sideBar = nullptr;
+    // The file search's result list.
+    FindResultsList* lvFindResults = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -54,6 +54,8 @@ private slots:
     void lineSeparatorsBecomeParagraphs_data();
     void lineSeparatorsBecomeParagraphs();
     void shiftEnterTypesAParagraphBreak();
+    void rangesInOneEdit();
+    void takeTextFromHandsTheContentOver();
 
 private:
     QTemporaryDir m_dir;
@@ -490,3 +492,52 @@ void tst_RichTextBox::shiftEnterTypesAParagraphBreak() {
 
 QTEST_MAIN(tst_RichTextBox)
 #include "tst_RichTextBox.moc"
+
+// Many ranges coloured or replaced at once: one Change, the logical text in step.
+void tst_RichTextBox::rangesInOneEdit() {
+    RichTextBox box;
+    box.setText("ab\r\nab\r\nab");
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    box.ColorRanges({0, 4, 8}, 1, Qt::red);
+    QCOMPARE(changes.size(), 1);
+    box.setSelStart(4);
+    box.setSelLength(1);
+    QCOMPARE(box.SelColor(), QColor(Qt::red));
+    box.ReplaceRanges({1, 5, 9}, 1, "xy\r\nz");
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(box.Text(), QString("axy\r\nz\r\naxy\r\nz\r\naxy\r\nz"));
+    QCOMPARE(rawText(box), box.Text());
+    QCOMPARE(box.SelStart(), box.TextLen());
+}
+
+// The content moves with its colours; both boxes go on working afterwards.
+void tst_RichTextBox::takeTextFromHandsTheContentOver() {
+    auto* box = new RichTextBox;
+    auto* source = new RichTextBox;
+    box->setText("old text");
+    source->setText("new\r\ntext");
+    source->ColorRanges({0}, 3, Qt::red);
+    QSignalSpy changes(box, &RichTextBox::Change);
+    box->takeTextFrom(*source);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(box->Text(), QString("new\r\ntext"));
+    QCOMPARE(source->Text(), QString());
+    box->setSelStart(0);
+    box->setSelLength(1);
+    QCOMPARE(box->SelColor(), QColor(Qt::red));
+    // Edits of either box reach its own text and its own Change.
+    box->setSelStart(box->TextLen());
+    box->setSelText("!");
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(box->Text(), QString("new\r\ntext!"));
+    QCOMPARE(rawText(*box), box->Text());
+    QSignalSpy sourceChanges(source, &RichTextBox::Change);
+    source->setText("scratch");
+    QCOMPARE(sourceChanges.size(), 1);
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(source->Text(), QString("scratch"));
+    delete source;
+    box->setSelText("?");
+    QCOMPARE(box->Text(), QString("new\r\ntext!?"));
+    delete box;
+}

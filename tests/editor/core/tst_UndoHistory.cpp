@@ -118,6 +118,7 @@ private slots:
     void ignoredWhileNotTracking();
     void undoAfterImperfectUndoUsesRecordedText();
     void matchesFullCopies();
+    void changeAtSeveralPlacesUndoesWhole();
     void neverSplitsACharacter_data();
     void neverSplitsACharacter();
 };
@@ -348,6 +349,32 @@ bool hasHalfCharacter(const QString& text) {
 }
 
 } // namespace
+
+// Replace All changes many places in one step: undo and redo bring back the
+// recorded texts exactly (the span arithmetic would cut the wrong text).
+void tst_UndoHistory::changeAtSeveralPlacesUndoesWhole() {
+    StringBox box;
+    box.text = "a cat, a cat and a dog";
+    UndoHistory history;
+    history.record(box.state());
+    box.text = "a tiger, a tiger and a dog";
+    box.selStart = 16;
+    UndoElement all = box.state();
+    all.WholeText = true;
+    history.record(all);
+    box.edit(0, 1, "A");
+    history.record(box.state());
+    history.Undo(box);
+    QCOMPARE(box.text, QString("a tiger, a tiger and a dog"));
+    history.Undo(box);
+    QCOMPARE(box.text, QString("a cat, a cat and a dog"));
+    QCOMPARE(box.selStart, 0);
+    history.Redo(box);
+    QCOMPARE(box.text, QString("a tiger, a tiger and a dog"));
+    QCOMPARE(box.selStart, 16);
+    history.Redo(box);
+    QCOMPARE(box.text, QString("A tiger, a tiger and a dog"));
+}
 
 // Emoji are two UTF-16 units: whatever the edit, no undo or redo step leaves
 // half of one behind (it would be saved as "?").

@@ -272,8 +272,7 @@ private slots:
 
     void commandsNotInTheEditorYetStayDisabled() {
         start();
-        for (const char* key :
-             {"Print", "PrintPreview", "Find", "FindP", "FindN", "Replace", "Properties"})
+        for (const char* key : {"Print", "PrintPreview", "Properties"})
             QVERIFY2(!button(key)->isEnabled(), key);
         QVERIFY(button("New")->isEnabled());
         QVERIFY(!MainToolbar::callByName(nullptr, "SaveFile"));

@@ -1,0 +1,151 @@
+#include "DocumentSearch.h"
+
+#include "ColorSetting.h"
+#include "Prompt.h"
+#include "RichTextBox.h"
+#include "SearchState.h"
+#include "SettingsStore.h"
+#include "TextSearch.h"
+#include "TextSnapshot.h"
+#include "frmMDI.h"
+#include "frmNotePad.h"
+
+namespace {
+
+// The selection of a text box, put back when a whole-text command is done.
+class KeptSelection {
+public:
+    explicit KeptSelection(RichTextBox& box)
+        : m_box(box), m_start(box.SelStart()), m_length(box.SelLength()) {}
+    ~KeptSelection() {
+        m_box.setSelStart(m_start);
+        m_box.setSelLength(m_length);
+    }
+
+private:
+    RichTextBox& m_box;
+    int m_start;
+    int m_length;
+};
+
+void selectAll(RichTextBox& box) {
+    box.setSelStart(0);
+    box.setSelLength(box.TextLen());
+}
+
+// Puts the replacement in place of the selection; returns where it went.
+std::pair<int, int> putReplacement(RichTextBox& box, const QString& replacement) {
+    const int start = box.SelStart();
+    box.setSelText(replacement);
+    return {start, box.SelStart()};
+}
+
+// Where Replace and Replace All look after putting the replacement at
+// [start, end): from one past ReplacePos, or right after the replacement when
+// it took the place of that hit. The replacement itself is never searched: a
+// search that would pass over it looks before it, then after it.
+struct SearchSpans {
+    int before = 0;
+    int beforeEnd = 0; // [before, beforeEnd): empty unless the search starts before the replacement
+    int after = 0;     // then from here to the end
+};
+
+SearchSpans spansAfterReplacement(int replacePos, int start, int end) {
+    const int from = start == replacePos ? end : replacePos + 1;
+    if (from >= end || start == end)
+        return {0, 0, from};
+    if (from < start)
+        return {from, start, end};
+    return {0, 0, end};
+}
+
+} // namespace
+
+namespace DocumentSearch {
+
+bool findNext(RichTextBox& box, SearchState& state, QWidget* parent) {
+    const QString& needle = state.FindText;
+    const int caret = box.SelStart();
+    const bool same = caret == state.LastFindStart;
+    const int p = (same && !state.FindTextChanged) ? caret + 1 : caret;
+    const Qt::CaseSensitivity cs = state.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // Down looks at starts from p on; up at starts from p - 2 back to 0.
+    const int hit = state.FindDirection == 1
+                        ? TextSearch::next(box.snapshot(), needle, p, cs)
+                        : TextSearch::previous(box.snapshot(), needle, p - 2, cs);
+    if (hit >= 0) {
+        box.setSelStart(hit);
+        box.setSelLength(int(needle.size()));
+    } else {
+        platform::messageBox(parent,
+                             QStringLiteral("Quillo has finiched searching the document. No more "
+                                            "occurrences of \"") +
+                                 needle + QStringLiteral("\" found."),
+                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    }
+    state.LastFindStart = box.SelStart();
+    state.FindTextChanged = false;
+    return hit >= 0;
+}
+
+int replace(RichTextBox& box, const QString& findText, const QString& replacement, int options,
+            int replacePos) {
+    const auto [start, end] = putReplacement(box, replacement);
+    const SearchSpans spans = spansAfterReplacement(replacePos, start, end);
+    if (spans.before < spans.beforeEnd) {
+        const int hit = box.Find(findText, spans.before, spans.beforeEnd, options);
+        if (hit >= 0)
+            return hit;
+    }
+    return box.Find(findText, spans.after, -1, options);
+}
+
+int replaceAll(RichTextBox& box, const QString& findText, const QString& replacement, int options,
+               int replacePos) {
+    const auto [start, end] = putReplacement(box, replacement);
+    const SearchSpans spans = spansAfterReplacement(replacePos, start, end);
+    const TextSnapshot text = box.snapshot();
+    const Qt::CaseSensitivity cs =
+        (options & RichTextBox::rtfMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const bool wholeWord = options & RichTextBox::rtfWholeWord;
+    // Every search goes on after the text just put in, so the hits are the
+    // occurrences one after another outside the replacement: all of them are
+    // replaced in one edit.
+    QList<int> hits =
+        TextSearch::allApart(text, findText, spans.before, spans.beforeEnd, cs, wholeWord);
+    hits += TextSearch::allApart(text, findText, spans.after, text.length(), cs, wholeWord);
+    box.ReplaceRanges(hits, int(findText.size()), replacement);
+    return -1;
+}
+
+int mark(RichTextBox& box, RichTextBox& scratch, const QString& text) {
+    KeptSelection kept(box);
+    const QList<int> hits = TextSearch::all(box.snapshot(), text, Qt::CaseSensitive);
+    scratch.setText(box.Text());
+    scratch.ColorRanges(hits, int(text.size()), QColor(255, 0, 0));
+    // All of the scratch text in place of all of the document's, leaving the
+    // scratch box empty.
+    box.takeTextFrom(scratch);
+    return int(hits.size());
+}
+
+void unmarkAll(RichTextBox& box, RichTextBox& scratch) {
+    KeptSelection kept(box);
+    selectAll(box);
+    const QString section = QStringLiteral("Colors");
+    box.setBackColor(ColorSetting::toColor(SettingsStore::read(section, QStringLiteral("TextBack")),
+                                           QColor(255, 255, 255)));
+    box.setSelColor(ColorSetting::toColor(SettingsStore::read(section, QStringLiteral("TextColor")),
+                                          Qt::black));
+    scratch.setSelLength(0);
+}
+
+} // namespace DocumentSearch
+
+void FindInActiveDocument() {
+    frmMDI* main = frmMDI::instance();
+    frmNotePad* document = main ? main->activeDocument() : nullptr;
+    if (!document || SearchState::current().FindText.isEmpty())
+        return;
+    DocumentSearch::findNext(*document->Text1, SearchState::current(), main);
+}

@@ -1,0 +1,255 @@
+#include "FileSearch.h"
+
+#include "SearchState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include <cmath>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Window events are let in at least this often during a walk.
+constexpr qint64 PollIntervalMs = 10;
+
+enum class EntryKind { File, Folder, LinkToFolder };
+
+EntryKind kindOf(int dirFd, const dirent* entry) {
+    unsigned char type = entry->d_type;
+    struct stat st;
+    if (type == DT_UNKNOWN && fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+    if (type == DT_DIR)
+        return EntryKind::Folder;
+    if (type == DT_LNK && fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
+        return EntryKind::LinkToFolder;
+    return EntryKind::File;
+}
+
+// One character of a pattern against one character of a name; `p` moves past
+// the pattern element. A "[" without its "]" stands for itself.
+bool matchOne(const QString& pattern, int& p, QChar c) {
+    const QChar element = pattern.at(p);
+    if (element == QLatin1Char('?')) {
+        ++p;
+        return true;
+    }
+    if (element == QLatin1Char('#')) {
+        ++p;
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    }
+    const int close =
+        element == QLatin1Char('[') ? int(pattern.indexOf(QLatin1Char(']'), p + 1)) : -1;
+    if (close < 0) {
+        ++p;
+        return element == c;
+    }
+    int i = p + 1;
+    const bool negated = i < close && pattern.at(i) == QLatin1Char('!');
+    if (negated)
+        ++i;
+    bool inList = false;
+    for (; i < close && !inList; ++i) {
+        if (i + 2 < close && pattern.at(i + 1) == QLatin1Char('-')) {
+            inList = c >= pattern.at(i) && c <= pattern.at(i + 2);
+            i += 2;
+        } else {
+            inList = pattern.at(i) == c;
+        }
+    }
+    p = close + 1;
+    return inList != negated;
+}
+
+} // namespace
+
+void FileSearch::Reset() {
+    *this = FileSearch();
+}
+
+QStringList FileSearch::splitFilters(const QString& filters) {
+    const QString lower = filters.toLower();
+    QStringList list;
+    int begin = 0;
+    for (int i = 0; i < int(lower.size()) - 1; ++i) {
+        if (SearchState::current().StopFileSearch)
+            break;
+        if (lower.at(i) == QLatin1Char(';')) {
+            list << lower.mid(begin, i - begin);
+            begin = i + 1;
+        }
+    }
+    list << lower.mid(begin);
+    return list;
+}
+
+bool FileSearch::MatchPattern(const QString& name, const QString& pattern) {
+    int n = 0, p = 0;
+    int starP = -1, starN = 0; // the last "*" and the name position it is tried at
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern.at(p) == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+            continue;
+        }
+        int next = p;
+        if (p < pattern.size() && matchOne(pattern, next, name.at(n))) {
+            p = next;
+            ++n;
+            continue;
+        }
+        if (starP < 0)
+            return false;
+        // Let the last "*" take one more character and try again.
+        p = starP + 1;
+        n = ++starN;
+    }
+    while (p < pattern.size() && pattern.at(p) == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+qint64 FileSearch::sizeInKB(qint64 bytes) {
+    // nearbyint rounds halves to the even neighbour in the default mode.
+    return qint64(std::nearbyint(double(bytes) / 1024.0 + 0.5));
+}
+
+void FileSearch::Start() {
+    SearchState::current().StopFileSearch = false;
+    QString start = StartSearchHere;
+    if (!start.endsWith(QLatin1Char('/')))
+        start += QLatin1Char('/');
+    if (!QFileInfo(start).isDir())
+        throw FileSearchError(10001, QStringLiteral("The Path Doesn't exist."));
+    patterns = splitFilters(Filters);
+    clock.start();
+    lastPoll = -PollIntervalMs; // the first folder lets events in at once
+    searchFolder(start);
+    showProgress(QStringLiteral("Listing Files..."));
+}
+
+void FileSearch::searchFolder(const QString& path) {
+    currentFolder = path;
+    pollEvents();
+    DIR* dir = opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return; // a folder that cannot be read is passed over
+    const int dirFd = dirfd(dir);
+    QStringList subFolders;
+    while (const dirent* entry = readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        pollEvents();
+        const QString entryName = QFile::decodeName(raw);
+        const EntryKind kind = kindOf(dirFd, entry);
+        if (kind == EntryKind::File || ListDirs)
+            matchName(dirFd, raw, path, entryName);
+        if (kind == EntryKind::Folder)
+            subFolders << path + entryName + QLatin1Char('/');
+        if (stopped())
+            break;
+    }
+    closedir(dir);
+    if (!SearchInSubDirs)
+        return;
+    for (const QString& sub : subFolders) {
+        if (stopped())
+            return;
+        searchFolder(sub);
+    }
+}
+
+void FileSearch::matchName(int dirFd, const char* raw, const QString& path, const QString& entry) {
+    const QString lower = entry.toLower();
+    for (const QString& pattern : patterns) {
+        if (MatchPattern(lower, pattern)) {
+            record(dirFd, raw, path, entry);
+            return;
+        }
+    }
+}
+
+// The length and attributes are read relative to the open folder: no path
+// lookup per result.
+void FileSearch::record(int dirFd, const char* raw, const QString& path, const QString& entry) {
+    struct stat st;
+    const bool known = fstatat(dirFd, raw, &st, 0) == 0;
+    int attributes = 0;
+    if (known && S_ISDIR(st.st_mode))
+        attributes |= Directory;
+    if (entry.startsWith(QLatin1Char('.')))
+        attributes |= Hidden;
+    if (faccessat(dirFd, raw, W_OK, 0) != 0)
+        attributes |= ReadOnly;
+    names << entry;
+    folders << path;
+    // A folder is listed with no length of its own.
+    lengths << ((known && !S_ISDIR(st.st_mode)) ? qint64(st.st_size) : 0);
+    this->attributes << attributes;
+}
+
+void FileSearch::setListIndex(int i) {
+    if (i > FileCount() - 1)
+        throw FileSearchError(10002, QStringLiteral("Can't Assign to Index = ") +
+                                         QString::number(i) +
+                                         QStringLiteral("\r\nValue out of range"));
+    if (i < 0)
+        throw FileSearchError(
+            10003, QStringLiteral("Index must be a positive value.\r\nValue out of range"));
+    current = i;
+    name = names.at(i);
+    folder = folders.at(i);
+    length = lengths.at(i);
+    int v = attributes.at(i);
+    attrib.clear();
+    directory = false;
+    if (v >= 32) {
+        attrib += QLatin1Char('A');
+        v -= 32;
+    }
+    if (v > 15) {
+        directory = true;
+        v -= 16;
+    }
+    if (v > 3) {
+        attrib += QLatin1Char('S');
+        v -= 4;
+    }
+    if (v > 1) {
+        attrib += QLatin1Char('H');
+        v -= 2;
+    }
+    if (v > 0)
+        attrib += QLatin1Char('R');
+}
+
+void FileSearch::setProgressLabel(QLabel* label) {
+    progress = label;
+}
+
+void FileSearch::showProgress(const QString& text) {
+    if (auto* label = static_cast<QLabel*>(progress.data()))
+        label->setText(text);
+}
+
+// The progress text and the window events, at most once per interval: a
+// call per entry would cost more than the walk itself.
+void FileSearch::pollEvents() {
+    const qint64 time = clock.elapsed();
+    if (time - lastPoll < PollIntervalMs)
+        return;
+    lastPoll = time;
+    showProgress(QStringLiteral("Searching: ") + currentFolder);
+    QCoreApplication::processEvents();
+}
+
+bool FileSearch::stopped() const {
+    return SearchState::current().StopFileSearch;
+}

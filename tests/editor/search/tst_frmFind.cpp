@@ -1,0 +1,430 @@
+#include "FileSearch.h"
+#include "FindResultsList.h"
+#include "MainToolbar.h"
+#include "MainWindowFixture.h"
+#include "RichTextBox.h"
+#include "ScriptedPrompt.h"
+#include "SearchState.h"
+#include "frmFind.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QtTest>
+
+using platform::ScriptedPrompt;
+
+// The search dialog on a real main window: openings, tabs, the box events,
+// the commands and Find Next / Find Previous from the document window.
+class tst_frmFind : public QObject, MainWindowFixture {
+    Q_OBJECT
+    ScriptedPrompt* prompt = nullptr;
+
+    frmNotePad* start(const QString& text) {
+        loadMainWindow();
+        frmNotePad* doc = document(1);
+        doc->Text1->setText(text);
+        doc->Text1->setTag("docUnChanged");
+        doc->Text1->setSelStart(0);
+        return doc;
+    }
+
+    QAction* menuItem(const char* name) { return document(1)->findChild<QAction*>(name); }
+
+    frmFind* dialog() { return frmFind::loaded(); }
+
+    void typeInFindBox(const QString& text) {
+        dialog()->cboFind->lineEdit()->clear();
+        QTest::keyClicks(dialog()->cboFind->lineEdit(), text);
+    }
+
+    QStringList visibleControls() {
+        QStringList names;
+        const QList<QWidget*> controls = dialog()->findChildren<QWidget*>();
+        for (QWidget* control : controls)
+            if (control->objectName().startsWith(QLatin1String("lbl")) ||
+                control->objectName().startsWith(QLatin1String("cbo")) ||
+                control->objectName().startsWith(QLatin1String("chk")) ||
+                control->objectName().startsWith(QLatin1String("cmd")) ||
+                control->objectName().startsWith(QLatin1String("fra")))
+                if (control->isVisibleTo(dialog()))
+                    names << control->objectName();
+        names.sort();
+        return names;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home.isValid());
+        useHomeFolders();
+    }
+
+    void init() {
+        resetSettings();
+        SearchState::current() = SearchState();
+        prompt = new ScriptedPrompt;
+    }
+
+    void cleanup() {
+        delete dialog();
+        deleteMainWindow();
+        delete prompt;
+    }
+
+    void startUpSearchesDownwards() {
+        start("x");
+        QCOMPARE(SearchState::current().FindDirection, 1);
+        for (const char* name : {"mnuSearchFind", "mnuSearchFindNext", "mnuSearchFindPrev",
+                                 "mnuSearchFindandMark", "mnuReplace", "mnuSearchFindFiles"})
+            QVERIFY2(menuItem(name)->isEnabled(), name);
+        for (const char* key : {"Find", "FindN", "FindP", "Replace"})
+            QVERIFY2(mdi->toolbar->button(key)->isEnabled(), key);
+    }
+
+    void tabLayout_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("visible");
+        const QStringList find = {"cboFind",   "chkCase",       "chkWholeWord", "cmdFind",
+                                  "cmdcancel", "fraDirections", "lblFind"};
+        QTest::newRow("Find") << 0 << find;
+        QTest::newRow("Replace") << 1
+                                 << find + QStringList{"cboReplace", "cmdReplace", "cmdReplaceAll",
+                                                       "lblReplace"};
+        QTest::newRow("Mark") << 2
+                              << QStringList{"cboFind",   "chkCase", "cmdMark",       "cmdUnMark",
+                                             "cmdcancel", "lblFind", "lblFoundNumber"};
+        QTest::newRow("FindFiles")
+            << 3
+            << QStringList{"cboFindInFiles", "cboInFolder",  "chkListDirs", "chkSearchInSubDirs",
+                           "cmdBrowse",      "cmdFindFiles", "cmdcancel",   "lblFileTypes",
+                           "lblInFolder",    "lblProgress"};
+    }
+
+    void tabLayout() {
+        QFETCH(int, tab);
+        QFETCH(QStringList, visible);
+        start("x");
+        frmFind::SearchFind(mdi);
+        const QSize size = dialog()->size();
+        dialog()->tbsFind->setCurrentIndex(tab);
+        visible.sort();
+        QCOMPARE(visibleControls(), visible);
+        QCOMPARE(dialog()->size(), size);
+        QCOMPARE(dialog()->tbsFind->tabData(tab).toString(),
+                 (QStringList{"Find", "Replace", "Mark", "FindFiles"}.at(tab)));
+    }
+
+    void openingsChooseTheTab() {
+        start("x");
+        document(1)->SearchReplace();
+        QCOMPARE(dialog()->tbsFind->currentIndex(), int(frmFind::TabReplace));
+        document(1)->SearchFind(); // leaves the tab
+        QCOMPARE(dialog()->tbsFind->currentIndex(), int(frmFind::TabReplace));
+        document(1)->SearchFindAndMark();
+        QCOMPARE(dialog()->tbsFind->currentIndex(), int(frmFind::TabMark));
+        document(1)->SearchFindFiles();
+        QCOMPARE(dialog()->tbsFind->currentIndex(), int(frmFind::TabFindFiles));
+        QCOMPARE(dialog()->cboFindInFiles->currentText(), QString("Find what"));
+        QCOMPARE(dialog()->lblProgress->text(), QString("Found: Nothing"));
+        QVERIFY(!dialog()->cmdUnMark->isEnabled());
+        QVERIFY(dialog()->isVisible());
+    }
+
+    // With a word selected, Find selects that word again, the next Find moves on.
+    void findStartsWithTheSelectedWord() {
+        frmNotePad* doc = start("one word, two word");
+        doc->Text1->setSelStart(4);
+        doc->Text1->setSelLength(4);
+        document(1)->SearchFind();
+        QCOMPARE(dialog()->cboFind->currentText(), QString("word"));
+        QVERIFY(SearchState::current().FindTextChanged);
+        QVERIFY(dialog()->cmdFind->isEnabled());
+        QVERIFY(dialog()->optDirection[1]->isChecked());
+        dialog()->cmdFind->click();
+        QCOMPARE(doc->Text1->SelStart(), 4);
+        dialog()->cmdFind->click();
+        QCOMPARE(doc->Text1->SelStart(), 14);
+        QCOMPARE(SearchState::current().FindText, QString("word"));
+    }
+
+    void openingWithoutSelection() {
+        start("abc");
+        frmFind::SearchFind(mdi);
+        QCOMPARE(dialog()->cboFind->currentText(), QString());
+        QVERIFY(!dialog()->cmdFind->isEnabled());
+        typeInFindBox("b");
+        QVERIFY(dialog()->cmdFind->isEnabled());
+        dialog()->cmdcancel->click();
+        // Reopened, the box gets the remembered text; Match Case is ticked.
+        SearchState::current().MatchCase = 1;
+        frmFind::SearchFind(mdi);
+        QCOMPARE(dialog()->cboFind->currentText(), QString("b"));
+        QVERIFY(dialog()->chkCase->isChecked());
+    }
+
+    void controlsSetTheState() {
+        start("abc");
+        frmFind::SearchFind(mdi);
+        dialog()->chkCase->click();
+        QCOMPARE(SearchState::current().MatchCase, 1);
+        dialog()->optDirection[0]->click();
+        QCOMPARE(SearchState::current().FindDirection, 0);
+        SearchState::current().FindTextChanged = false;
+        dialog()->cboFind->addItem("listed");
+        dialog()->cboFind->setCurrentIndex(0); // choosing from the list is no change
+        QVERIFY(!SearchState::current().FindTextChanged);
+        typeInFindBox("x");
+        QVERIFY(SearchState::current().FindTextChanged);
+    }
+
+    void enterInTheFindBox() {
+        frmNotePad* doc = start("abc abc");
+        frmFind::SearchFind(mdi);
+        typeInFindBox("abc");
+        QTest::keyClick(dialog()->cboFind->lineEdit(), Qt::Key_Return);
+        QCOMPARE(dialog()->cboFind->count(), 1);
+        QCOMPARE(doc->Text1->SelStart(), 0);
+        QCOMPARE(doc->Text1->SelLength(), 3);
+        // A text already listed: neither added nor searched.
+        QTest::keyClick(dialog()->cboFind->lineEdit(), Qt::Key_Return);
+        QCOMPARE(dialog()->cboFind->count(), 1);
+        QCOMPARE(doc->Text1->SelStart(), 0);
+        QVERIFY(prompt->records.isEmpty());
+        QVERIFY(dialog()->isVisible());
+    }
+
+    void enterInTheReplaceBox() {
+        frmNotePad* doc = start("abc abc");
+        doc->Text1->setSelLength(3);
+        frmFind::SearchReplace(mdi);
+        dialog()->cboReplace->lineEdit()->setText("x");
+        QTest::keyClick(dialog()->cboReplace->lineEdit(), Qt::Key_Return);
+        QCOMPARE(dialog()->cboReplace->count(), 1);
+        QCOMPARE(doc->Text1->Text(), QString("x abc"));
+        QCOMPARE(dialog()->ReplacePos, 2);
+        QTest::keyClick(dialog()->cboReplace->lineEdit(), Qt::Key_Return);
+        QCOMPARE(doc->Text1->Text(), QString("x abc"));
+    }
+
+    void enterInTheFolderBoxOnlyCollects() {
+        start("x");
+        frmFind::SearchFindFiles(mdi);
+        QLineEdit* edit = dialog()->cboInFolder->lineEdit();
+        edit->setText("/tmp");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(dialog()->cboInFolder->count(), 2);
+        QCOMPARE(dialog()->lblProgress->text(), QString("Found: Nothing"));
+    }
+
+    // Cancel keeps the text and case for F3; the close box does not.
+    void cancelThenFindNext() {
+        frmNotePad* doc = start("aB ab AB");
+        frmFind::SearchFind(mdi);
+        typeInFindBox("AB");
+        dialog()->chkCase->setChecked(true);
+        dialog()->cmdcancel->click();
+        QVERIFY(!dialog());
+        QCOMPARE(SearchState::current().FindText, QString("AB"));
+        QCOMPARE(SearchState::current().MatchCase, 1);
+        QVERIFY(SearchState::current().StopFileSearch);
+        menuItem("mnuSearchFindNext")->trigger();
+        QCOMPARE(doc->Text1->SelStart(), 6);
+        QCOMPARE(doc->Text1->SelLength(), 2);
+    }
+
+    void closeBoxDoesNotCopy() {
+        start("abc");
+        frmFind::SearchFind(mdi);
+        typeInFindBox("zzz");
+        dialog()->close();
+        QVERIFY(!dialog());
+        QCOMPARE(SearchState::current().FindText, QString());
+    }
+
+    void escapeIsCancel() {
+        start("abc");
+        frmFind::SearchFind(mdi);
+        typeInFindBox("b");
+        QTest::keyClick(dialog(), Qt::Key_Escape);
+        QVERIFY(!dialog());
+        QCOMPARE(SearchState::current().FindText, QString("b"));
+    }
+
+    void findNextWithoutTextOpensTheDialog() {
+        start("abc");
+        menuItem("mnuSearchFindNext")->trigger();
+        QVERIFY(dialog());
+        QVERIFY(dialog()->isVisible());
+        QVERIFY(prompt->records.isEmpty());
+    }
+
+    void menuAndToolbarSetTheDirection_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("selStart");
+        QTest::newRow("F3") << "mnuSearchFindNext" << 1 << 3;
+        QTest::newRow("Ctrl+F3") << "mnuSearchFindPrev" << 0 << 0;
+        QTest::newRow("toolbar FindN") << "FindN" << 1 << 3;
+        QTest::newRow("toolbar FindP") << "FindP" << 0 << 0;
+    }
+
+    void menuAndToolbarSetTheDirection() {
+        QFETCH(QString, command);
+        QFETCH(int, direction);
+        QFETCH(int, selStart);
+        frmNotePad* doc = start("ab ab ab");
+        doc->Text1->setSelStart(3);
+        SearchState::current().FindText = "ab";
+        SearchState::current().FindDirection = 1 - direction;
+        SearchState::current().FindTextChanged = true;
+        if (command.startsWith("mnu"))
+            menuItem(command.toLatin1().constData())->trigger();
+        else
+            mdi->toolbar->button(command)->trigger();
+        QCOMPARE(SearchState::current().FindDirection, direction);
+        QCOMPARE(doc->Text1->SelStart(), selStart);
+        QCOMPARE(doc->Text1->SelLength(), 2);
+    }
+
+    void replaceMessages() {
+        frmNotePad* doc = start("cat");
+        doc->Text1->setSelLength(3);
+        frmFind::SearchReplace(mdi);
+        dialog()->cboReplace->setEditText("dog");
+        dialog()->cmdReplace->click();
+        QCOMPARE(doc->Text1->Text(), QString("dog"));
+        QCOMPARE(dialog()->ReplacePos, -1);
+        QCOMPARE(prompt->messages(), QStringList{"String not found"});
+        QCOMPARE(prompt->last().title, QString("Search Help"));
+        QCOMPARE(prompt->last().icon, platform::MsgIcon::None);
+    }
+
+    // Replace All is one step of the undo history and marks the document changed.
+    void replaceAllIsOneUndoStep() {
+        frmNotePad* doc = start("a a a a");
+        doc->Text1->setSelLength(1);
+        frmFind::SearchReplace(mdi);
+        dialog()->cboReplace->setEditText("ba");
+        const qsizetype steps = doc->history.UndoStack.size();
+        dialog()->cmdReplaceAll->click();
+        QCOMPARE(doc->Text1->Text(), QString("ba ba ba ba"));
+        QCOMPARE(doc->history.UndoStack.size(), steps + 1);
+        QVERIFY(doc->isChanged());
+        QCOMPARE(prompt->messages(), QStringList{"Done replacing"});
+        QCOMPARE(prompt->last().title, QString("Search Help"));
+        // Undo brings back the text as it was, redo the replaced one.
+        doc->Undo();
+        QCOMPARE(doc->Text1->Text(), QString("a a a a"));
+        doc->Redo();
+        QCOMPARE(doc->Text1->Text(), QString("ba ba ba ba"));
+    }
+
+    void markAndUnmark() {
+        frmNotePad* doc = start("aaaa");
+        frmFind::SearchFindAndMark(mdi);
+        typeInFindBox("aa");
+        const qsizetype steps = doc->history.UndoStack.size();
+        dialog()->cmdMark->click();
+        QCOMPARE(dialog()->lblFoundNumber->text(), QString("Found: 3"));
+        QVERIFY(dialog()->cmdUnMark->isEnabled());
+        QVERIFY(doc->isChanged());
+        QCOMPARE(doc->history.UndoStack.size(), steps + 1);
+        doc->Text1->setSelStart(0);
+        doc->Text1->setSelLength(1);
+        QCOMPARE(doc->Text1->SelColor(), QColor(255, 0, 0));
+        dialog()->cmdUnMark->click();
+        QCOMPARE(doc->Text1->SelColor(), QColor(0, 0, 0));
+        QVERIFY(dialog()->cmdUnMark->isEnabled());
+    }
+
+    // The dialog can outlive the last document: its commands then do nothing.
+    void commandsWithoutADocument() {
+        start("abc");
+        frmFind::SearchReplace(mdi);
+        typeInFindBox("a");
+        QVERIFY(document(1)->closeDocument());
+        QVERIFY(!mdi->activeDocument());
+        for (QPushButton* command :
+             {dialog()->cmdFind, dialog()->cmdReplace, dialog()->cmdReplaceAll, dialog()->cmdMark})
+            command->click();
+        dialog()->cmdUnMark->setEnabled(true);
+        dialog()->cmdUnMark->click();
+        QVERIFY(prompt->records.isEmpty());
+        // F3 through the toolbar has no document to go to either.
+        mdi->toolbar->click("FindN");
+        QVERIFY(prompt->records.isEmpty());
+    }
+
+    void browseAsksForAFolder() {
+        start("x");
+        frmFind::SearchFindFiles(mdi);
+        prompt->queue("/chosen/folder");
+        dialog()->cmdBrowse->click();
+        QCOMPARE(prompt->last().kind, ScriptedPrompt::Kind::Folder);
+        QCOMPARE(prompt->last().title, QString("Select search folder..."));
+        QCOMPARE(prompt->last().parent, dialog());
+        QCOMPARE(dialog()->cboInFolder->itemText(0), QString("/chosen/folder"));
+        QCOMPARE(dialog()->cboInFolder->currentText(), QString("/chosen/folder"));
+    }
+
+    void findFilesListsResults() {
+        start("x");
+        QTemporaryDir tree;
+        for (const char* name : {"a.txt", "sub/b.TXT", "sub/c.rtf"}) {
+            QDir().mkpath(QFileInfo(tree.filePath(name)).path());
+            QFile file(tree.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        frmFind::SearchFindFiles(mdi);
+        dialog()->cboInFolder->setEditText(tree.path());
+        dialog()->cboFindInFiles->setEditText("*.txt");
+        dialog()->chkSearchInSubDirs->setChecked(true);
+        dialog()->cmdFindFiles->click();
+        QCOMPARE(dialog()->lblProgress->text(), QString("Found: 2 Files"));
+        QCOMPARE(mdi->lvFindResults->topLevelItemCount(), 2);
+        QVERIFY(mdi->lvFindResults->isVisible());
+        QVERIFY(prompt->records.isEmpty());
+        // A folder that does not exist leaves the list as it is.
+        dialog()->cboInFolder->setEditText(tree.filePath("missing"));
+        dialog()->cmdFindFiles->click();
+        QCOMPARE(prompt->messages(), QStringList{"The Path Doesn't exist."});
+        QCOMPARE(prompt->last().title, QString("Runtime Error: 10001"));
+        QCOMPARE(prompt->last().icon, platform::MsgIcon::Warning);
+        QCOMPARE(mdi->lvFindResults->topLevelItemCount(), 2);
+    }
+
+    // Cancel in the middle of a file search stops it; the dialog goes after it.
+    void cancelDuringFindFiles() {
+        start("x");
+        QTemporaryDir tree;
+        for (int i = 0; i < 200; ++i)
+            QDir().mkpath(tree.filePath(QString("d%1/e").arg(i)));
+        frmFind::SearchFindFiles(mdi);
+        dialog()->cboInFolder->setEditText(tree.path());
+        dialog()->cboFindInFiles->setEditText("*");
+        dialog()->chkSearchInSubDirs->setChecked(true);
+        dialog()->chkListDirs->setChecked(true);
+        QPointer<frmFind> window(dialog());
+        bool disabledWhileRunning = false;
+        QTimer::singleShot(0, window, [&] {
+            disabledWhileRunning = !window->cmdFindFiles->isEnabled();
+            window->cmdcancel->click();
+        });
+        window->cmdFindFiles->click();
+        QVERIFY(disabledWhileRunning);
+        QVERIFY(!frmFind::loaded());
+        QVERIFY(mdi->lvFindResults->topLevelItemCount() < 400);
+        QTRY_VERIFY(!window);
+    }
+};
+
+QTEST_MAIN(tst_frmFind)
+#include "tst_frmFind.moc"
