@@ -186,9 +186,10 @@ public:
     TextSnapshot text; // the logical text, kept in step with every edit
     int ownEdit = 0;   // > 0 while this class changes the document itself
     bool changePending = false;
-    bool bulkEdit = false; // the whole text is taken again when the edit ends
-    QString bulkText;      // what a bulk edit put in, with CR LF (empty: read it back)
-    bool rich = false;     // the text carries its own fonts (RTF)
+    bool bulkEdit = false;        // the whole text is taken again when the edit ends
+    bool lastChangeWhole = false; // the last change replaced the whole text
+    QString bulkText;             // what a bulk edit put in, with CR LF (empty: read it back)
+    bool rich = false;            // the text carries its own fonts (RTF)
     int fileType = rtfText;
     TextFileFormat fileFormat;
     int rightMargin = NoWrapMargin;
@@ -267,6 +268,8 @@ public:
     }
 
     void onContentsChange(int pos, int /*removed*/, int added) {
+        if (!bulkEdit)
+            lastChangeWhole = false;
         syncEdit(pos, added);
         if (ownEdit > 0)
             changePending = true;
@@ -369,6 +372,7 @@ public:
             else
                 m_d->readWholeText();
             m_d->bulkText = QString();
+            m_d->lastChangeWhole = true;
         }
         if (--m_d->ownEdit > 0)
             return;
@@ -446,6 +450,7 @@ UndoElement RichTextBox::undoElement() const {
     element.SelStart = SelStart();
     element.TextLen = TextLen();
     element.Text = d->text;
+    element.WholeText = d->lastChangeWhole;
     return element;
 }
 

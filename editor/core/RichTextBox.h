@@ -69,7 +69,9 @@ public:
     int TextLen() const;
     // The whole text as a shared snapshot, O(1); what the undo history keeps.
     TextSnapshot snapshot() const;
-    // {SelStart, TextLen, snapshot}: the state the undo history records.
+    // {SelStart, TextLen, snapshot}: the state the undo history records; a
+    // state left by replacing the whole text (Text, LoadFile) is marked so
+    // that undo brings back the whole text before it.
     UndoElement undoElement() const;
 
     // Caret position; setting it empties the selection (clamped to the text).

@@ -44,6 +44,7 @@ private slots:
     void loadFileFailureKeepsContent();
     void saveFilePlainText();
     void undoWithRealBox();
+    void undoOfAWholeTextLoad();
     void wrappedLinesCountRows();
     void selRtfKeepsColour();
     void plainTextAfterRichTextIsPlain_data();
@@ -311,6 +312,34 @@ void tst_RichTextBox::undoWithRealBox() {
     QCOMPARE(box.SelStart(), 5);
     QCOMPARE(history.UndoStack.size(), 2);
     QCOMPARE(history.RedoStack.size(), 1);
+}
+
+// A load (Revert, a drop, a sort's read-back) replaces the whole text: undo
+// brings back the text before it exactly, and typing after it undoes as usual.
+void tst_RichTextBox::undoOfAWholeTextLoad() {
+    RichTextBox box;
+    UndoHistory history;
+    connect(&box, &RichTextBox::Change, &box, [&] {
+        if (history.TrackChanges)
+            history.record(box.undoElement());
+    });
+    box.setText("b\r\nA\r\n  c  ");
+    box.setSelStart(3);
+    box.setSelText("x");
+    const QString path = m_dir.filePath("sorted.txt");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("A\nbx\nc\n");
+    out.close();
+    QVERIFY(box.LoadFile(path));
+    box.setSelStart(0);
+    box.setSelText("!");
+    QVERIFY(history.Undo(box));
+    QCOMPARE(box.Text(), QStringLiteral("A\r\nbx\r\nc\r\n"));
+    QVERIFY(history.Undo(box));
+    QCOMPARE(box.Text(), QStringLiteral("b\r\nxA\r\n  c  "));
+    QVERIFY(history.Redo(box));
+    QCOMPARE(box.Text(), QStringLiteral("A\r\nbx\r\nc\r\n"));
 }
 
 void tst_RichTextBox::wrappedLinesCountRows() {

@@ -362,7 +362,7 @@ void tst_UndoHistory::changeAtSeveralPlacesUndoesWhole() {
     UndoElement all = box.state();
     all.WholeText = true;
     history.record(all);
-    box.edit(0, 1, "A");
+    box.edit(0, 0, "!");
     history.record(box.state());
     history.Undo(box);
     QCOMPARE(box.text, QString("a tiger, a tiger and a dog"));
@@ -373,7 +373,7 @@ void tst_UndoHistory::changeAtSeveralPlacesUndoesWhole() {
     QCOMPARE(box.text, QString("a tiger, a tiger and a dog"));
     QCOMPARE(box.selStart, 16);
     history.Redo(box);
-    QCOMPARE(box.text, QString("A tiger, a tiger and a dog"));
+    QCOMPARE(box.text, QString("!a tiger, a tiger and a dog"));
 }
 
 // Emoji are two UTF-16 units: whatever the edit, no undo or redo step leaves

@@ -1,4 +1,5 @@
 #include "FileBrowser.h"
+#include "FindResultsList.h"
 #include "MainWindowFixture.h"
 #include "SideBar.h"
 #include "frmMDI.h"
@@ -86,12 +87,19 @@ private slots:
         QCOMPARE(bar()->lblTabInfo->text(), caption);
     }
 
-    void findResultsPageIsAnEmptyPageWithAColumn() {
+    void findResultsPageHoldsTheResultList() {
         start(true);
         QWidget* page = mdi->findResultsPage();
         QVERIFY(qobject_cast<QVBoxLayout*>(page->layout()));
-        QCOMPARE(page->layout()->count(), 0);
+        QCOMPARE(page->layout()->count(), 1);
+        QCOMPARE(page->layout()->itemAt(0)->widget(), mdi->lvFindResults);
         QCOMPARE(bar()->sstDriveFilelist->indexOf(page), int(SideBar::FindResultsTab));
+        // A search brings the page to the front, showing a hidden sidebar.
+        mdi->picSideBar->hide();
+        mdi->showFindResults();
+        QVERIFY(!mdi->picSideBar->isHidden());
+        QCOMPARE(bar()->sstDriveFilelist->currentIndex(), int(SideBar::FindResultsTab));
+        QCOMPARE(bar()->lblTabInfo->text(), QString("Find Results"));
     }
 
     void startRunsTheFindResultsHook() {
