@@ -11,6 +11,7 @@ class QMdiSubWindow;
 class RecentFileMenu;
 class RichTextBox;
 class frmMDI;
+class GutterPicture;
 
 // One open document: its text box `Text1`, its menus, its change tag and its
 // undo history. The window object belongs to a slot of the document table and is
@@ -52,12 +53,18 @@ public:
     void mnuSelectAll_Click();
     void mnuEditDelete_Click();
     void mnuWordWrap_Click();
+    void mnuLineNumbers_Click();
+    // Format and Insert commands and Tools > Font.
+    void sortLines(bool descending);
+    void changeCase(bool upper);
+    void insertText(const QString& text);
+    void mnuFont_Click();
     // Loads a file dropped on the text in place of the content.
     void dropFileOnText(const QString& path);
 
     RichTextBox* Text1 = nullptr;
     RichTextBox* rtfTmp = nullptr;
-    QWidget* picLines = nullptr;
+    GutterPicture* picLines = nullptr;
     UndoHistory history;
     bool WordWrapOn = false;
 
@@ -92,6 +99,7 @@ public slots:
     void Undo();
     void Redo();
     void UpdateEditState();
+    void DrawLines();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -116,6 +124,8 @@ private:
     void Text1_SelChange();
     void Text1_KeyDown(int& keyCode, int shift);
     void Text1_MouseDown(int button, int shift, QPoint point);
+    void drawLinesWhenShown();
+    void showGutterFromSettings();
     void Text1_GotFocus();
     void recentFile_Click(const QString& path);
     void switchBar(QAction* item, QWidget* bar);
