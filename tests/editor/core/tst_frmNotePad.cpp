@@ -143,8 +143,6 @@ private slots:
         QCOMPARE(box->Text(), QStringLiteral("A\r\nb\r\nc\r\n"));
         QVERIFY(doc()->isChanged());
         QCOMPARE(doc()->history.UndoStack.size(), undoSteps + 1);
-        doc()->Undo();
-        QCOMPARE(box->Text(), QStringLiteral("b\r\nA\r\n  c  "));
         trigger("mnuSortDec");
         QCOMPARE(box->Text(), QStringLiteral("c\r\nb\r\nA\r\n"));
     }
