@@ -4,6 +4,12 @@
 
 #include <cmath>
 
+// The height of a line of text in this font as the text box lays out its
+// rows: the line spacing rounded up to whole pixels.
+double LineGutter::rowHeight(const QFontMetricsF& metrics) {
+    return std::ceil(metrics.lineSpacing());
+}
+
 int LineGutter::visibleCount(double boxHeight, double lineHeight) {
     if (lineHeight <= 0)
         return 0;
@@ -19,7 +25,7 @@ LineGutter::View LineGutter::layout(const QFont& font, int firstLine, int boxHei
     const QFontMetricsF metrics(font);
     View view;
     view.first = firstLine;
-    view.lineHeight = metrics.boundingRect(QStringLiteral("TESTTEXT")).height();
+    view.lineHeight = rowHeight(metrics);
     view.charWidth = metrics.horizontalAdvance(QLatin1Char('0'));
     view.count = visibleCount(boxHeight, view.lineHeight);
     const double digits = metrics.horizontalAdvance(QString::number(firstLine + view.count));

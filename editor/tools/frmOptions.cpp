@@ -228,10 +228,10 @@ QWidget* frmOptions::previewBox() {
     lblPWLineNum->setObjectName(QStringLiteral("lblPWLineNum"));
     lblPWLineNum->setFont(font);
     lblPWLineNum->move(2, 2);
+    picPWLinenum->setFixedHeight(lblPWLineNum->sizeHint().height() + 4);
     picPWBackColor = new QWidget;
     picPWBackColor->setObjectName(QStringLiteral("picPWBackColor"));
     picPWBackColor->setAutoFillBackground(true);
-    picPWBackColor->setFixedHeight(lineHeight * 10 + 4);
     lblPWText = new QLabel(QStringLiteral("mode con codepage prepare=((850)\n"
                                           "mode con codepage select=850\n"
                                           "keyb no,,C:\\WINDOWS\\COMMAND\\keyboard.sys\n"

@@ -32,8 +32,7 @@ private slots:
 
     void layoutNumbersTheWholeHeight() {
         const QFont font(QStringLiteral("DejaVu Sans"), 10);
-        const double lineHeight =
-            QFontMetricsF(font).boundingRect(QStringLiteral("TESTTEXT")).height();
+        const double lineHeight = LineGutter::rowHeight(QFontMetricsF(font));
         const LineGutter::View view = LineGutter::layout(font, 5, int(lineHeight * 20));
         QCOMPARE(view.first, 5);
         QCOMPARE(view.count, 20);
@@ -45,7 +44,7 @@ private slots:
     void widthGrowsWithADigit() {
         const QFont font(QStringLiteral("DejaVu Sans"), 10);
         const QFontMetricsF metrics(font);
-        const double lineHeight = metrics.boundingRect(QStringLiteral("TESTTEXT")).height();
+        const double lineHeight = LineGutter::rowHeight(metrics);
         const int height = int(lineHeight * 10);
         const LineGutter::View upTo99 = LineGutter::layout(font, 89, height);
         const LineGutter::View upTo100 = LineGutter::layout(font, 90, height);
