@@ -5,6 +5,7 @@
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "SettingsStore.h"
+#include "TextTools.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 #include "modFileIO.h"
@@ -87,9 +88,30 @@ void sortFigures(const QTemporaryDir& dir, int lines) {
                    {QStringLiteral("-f"), QStringLiteral("-o"), dir.filePath("sorted.txt"), path});
         sort.waitForFinished(-1);
     });
+    const QString plain = document->Text1->Text();
+    const double order = timeMs([&] { TextTools::sortedText(plain, false); });
+    const double load = timeMs([&] {
+        document->Text1->LoadFile(path, RichTextBox::rtfText);
+        QApplication::processEvents();
+    });
+    // The toolkit's floor for showing the sorted text.
+    const QString sorted = TextTools::sortedText(plain, false);
+    const double bare = timeMs([&] {
+        QPlainTextEdit edit;
+        edit.resize(900, 700);
+        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+        edit.setPlainText(sorted);
+        edit.show();
+        QApplication::processEvents();
+    });
     std::printf("Sort Ascending, %d lines, %.1f MB, whole command:\n", lines, text.size() / 1e6);
     std::printf("  quillo                 %8.0f ms  (goal < 1000)\n", ours);
     std::printf("  sort -f (same lines)   %8.0f ms\n", floor);
+    std::printf("  of which reading, trimming and ordering the lines %6.0f ms, loading the "
+                "sorted text %6.0f ms\n",
+                order, load);
+    std::printf("  bare QPlainTextEdit showing the sorted text %6.0f ms (the toolkit's floor)\n",
+                bare);
     document->Text1->setTag(QStringLiteral("docUnChanged"));
 }
 
@@ -106,8 +128,15 @@ void gutterFigures(const QTemporaryDir& dir, int lines) {
         std::vector<double> times;
         for (int i = 0; i < 200; ++i)
             times.push_back(timeMs([&] { document->DrawLines(); }));
-        std::printf("  at %3.0f %% (top line %7d) %8.3f ms\n", where * 100,
-                    document->picLines->view().first + 1, median(times));
+        std::vector<double> painted;
+        for (int i = 0; i < 200; ++i)
+            painted.push_back(timeMs([&] {
+                document->DrawLines();
+                document->picLines->repaint();
+            }));
+        std::printf("  at %3.0f %% (top line %7d) %8.3f ms; with painting the numbers %.3f ms\n",
+                    where * 100, document->picLines->view().first + 1, median(times),
+                    median(painted));
     }
 }
 

@@ -4,17 +4,18 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <numeric>
 #include <vector>
 
 namespace {
 
-// Ranks from an order of the indices and a three-way comparison of two of
-// them: lines that compare equal share a rank.
-std::vector<int> ranksFrom(std::vector<int>& order, const std::function<int(int, int)>& compare) {
+// Rank of every one of `keys`: keys that compare equal share a rank.
+template <typename Key> std::vector<int> ranksOf(const std::vector<Key>& keys) {
+    const auto compare = [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]); };
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
-    std::vector<int> ranks(order.size());
+    std::vector<int> ranks(keys.size());
     int rank = 0;
     for (size_t k = 0; k < order.size(); ++k) {
         if (k > 0 && compare(order[k - 1], order[k]) < 0)
@@ -24,22 +25,23 @@ std::vector<int> ranksFrom(std::vector<int>& order, const std::function<int(int,
     return ranks;
 }
 
-// Rank of every line of lines[low, low + count).
+// Rank of every line of lines[low, low + count) in the locale's order.
 std::vector<int> ranksOf(const QStringList& lines, int low, int count, const QLocale& locale) {
-    std::vector<int> order(static_cast<size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
-    // The C locale compares by code points without a collator, and its
-    // sort keys would not ignore case: compare the lines themselves.
-    if (locale.language() == QLocale::C)
-        return ranksFrom(order, [&](int a, int b) {
-            return QString::compare(lines.at(low + a), lines.at(low + b), Qt::CaseInsensitive);
-        });
+    // The C locale compares code points with case folded, without a
+    // collator; its sort keys would not ignore case.
+    if (locale.language() == QLocale::C) {
+        std::vector<QString> folded;
+        folded.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            folded.push_back(lines.at(low + i).toCaseFolded());
+        return ranksOf(folded);
+    }
     const QCollator collator = SortLines::collator(locale);
     std::vector<QCollatorSortKey> keys;
     keys.reserve(size_t(count));
     for (int i = 0; i < count; ++i)
         keys.push_back(collator.sortKey(lines.at(low + i)));
-    return ranksFrom(order, [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]); });
+    return ranksOf(keys);
 }
 
 // Minimum rank over positions, ties going to the lowest position.
