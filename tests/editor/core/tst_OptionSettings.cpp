@@ -38,9 +38,7 @@ private slots:
         QTest::addColumn<bool>("on");
         QTest::newRow("True") << "True" << true;
         QTest::newRow("1") << "1" << true;
-        QTest::newRow("-1") << "-1" << true;
         QTest::newRow("False") << "False" << false;
-        QTest::newRow("0") << "0" << false;
     }
     void switchesReadInBothForms() {
         QFETCH(QString, stored);

@@ -3,6 +3,7 @@
 #include "GutterPicture.h"
 #include "MainWindowFixture.h"
 #include "RichTextBox.h"
+#include "RichTextFonts.h"
 #include "ScriptedPrompt.h"
 #include "TextTools.h"
 
@@ -38,16 +39,6 @@ class tst_frmNotePad : public QObject, MainWindowFixture {
         for (int i = 1; i <= count; ++i)
             list << QStringLiteral("line %1").arg(i);
         return list.join(QStringLiteral("\r\n"));
-    }
-
-    // The font families of the RTF fixture's characters, as the box shows them.
-    static QStringList familiesOf(RichTextBox* box) {
-        QStringList families;
-        QTextDocument* document = box->document();
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it)
-                families << it.fragment().charFormat().font().family();
-        return families;
     }
 
 private slots:
@@ -254,11 +245,11 @@ private slots:
     // Activation sets the default font only: rich text keeps its own fonts.
     void richTextKeepsItsFontsAtActivation() {
         QVERIFY(doc()->Text1->LoadFile(QStringLiteral(VANTU_TEST_DATA "/rtf/formatted.rtf")));
-        const QStringList before = familiesOf(doc()->Text1);
+        const QStringList before = fontFamiliesOf(doc()->Text1);
         QVERIFY(before.contains(QStringLiteral("Courier New")));
         SettingsStore::write("Doc Defaults", "FontName", "DejaVu Sans");
         doc()->Form_Activate();
-        QCOMPARE(familiesOf(doc()->Text1), before);
+        QCOMPARE(fontFamiliesOf(doc()->Text1), before);
     }
 };
 

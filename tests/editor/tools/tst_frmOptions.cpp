@@ -3,6 +3,7 @@
 #include "GutterPicture.h"
 #include "MainWindowFixture.h"
 #include "RichTextBox.h"
+#include "RichTextFonts.h"
 #include "ScriptedPrompt.h"
 #include "frmOptions.h"
 
@@ -28,14 +29,6 @@ class tst_frmOptions : public QObject, MainWindowFixture {
         QTextCursor cursor(box->document());
         cursor.setPosition(qtPosition + 1);
         return cursor.charFormat().foreground().color();
-    }
-
-    static QStringList familiesOf(RichTextBox* box) {
-        QStringList families;
-        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it)
-                families << it.fragment().charFormat().font().family();
-        return families;
     }
 
 private slots:
@@ -158,11 +151,11 @@ private slots:
     void okKeepsRichTextFonts() {
         RichTextBox* box = doc()->Text1;
         QVERIFY(box->LoadFile(QStringLiteral(VANTU_TEST_DATA "/rtf/formatted.rtf")));
-        const QStringList before = familiesOf(box);
+        const QStringList before = fontFamiliesOf(box);
         QVERIFY(before.contains(QStringLiteral("Courier New")));
         frmOptions dialog(mdi);
         dialog.cmdOK_Click();
-        QCOMPARE(familiesOf(box), before);
+        QCOMPARE(fontFamiliesOf(box), before);
     }
 
     void okColoursTheGutter() {
