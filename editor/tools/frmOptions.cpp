@@ -95,6 +95,7 @@ frmOptions::frmOptions(frmMDI* owner)
     body->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
     layout->addWidget(picBorder);
     layout->addLayout(body, 1);
 
