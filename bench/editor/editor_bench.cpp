@@ -239,9 +239,11 @@ struct WindowFigures {
     TypingFigures typing;
 };
 
-WindowFigures throughDocumentWindow(const QString& openPath, const QString& typePath, int keys) {
+WindowFigures throughDocumentWindow(const QString& openPath, const QString& typePath, int keys,
+                                    bool lineNumbers = false) {
     WindowFigures figures;
     SettingsStore::write("StartUp", "ShowTip", "0");
+    SettingsStore::write("Apperance", "ShowLineNumbers", lineNumbers ? "True" : "False");
     platform::ScriptedPrompt prompt; // any question is answered with its default button
     frmMDI mdi;
     mdi.endProgram = [] {};
@@ -374,6 +376,10 @@ int main(int argc, char** argv) {
     std::printf("  redo per step median   %8.3f ms\n", window.typing.redoMedian);
     std::printf("  undoing the typing restored the text: %s\n",
                 window.typing.textRestored ? "yes" : "NO");
+    const WindowFigures gutter = throughDocumentWindow(bigPath, mediumPath, keys, true);
+    std::printf("The same with the line-number gutter shown:\n");
+    std::printf("  per keystroke median   %8.3f ms  (95th percentile %.3f ms; goal < 2)\n",
+                gutter.typing.keyMedian, gutter.typing.keyP95);
     if (windowOnly)
         return 0;
     const double bareKey = typingBareTextEdit(medium, quick ? 20 : 50);

@@ -1,8 +1,11 @@
 #include "frmNotePad.h"
 
+#include "AppPaths.h"
+#include "Clock.h"
 #include "ColorSetting.h"
 #include "DocumentSearch.h"
 #include "EditorVersion.h"
+#include "GutterPicture.h"
 #include "MainToolbar.h"
 #include "Prompt.h"
 #include "RecentFileMenu.h"
@@ -10,22 +13,27 @@
 #include "RichTextBox.h"
 #include "SearchState.h"
 #include "SettingsStore.h"
+#include "TextTools.h"
 #include "WindowCommands.h"
 #include "formConvertToPDF.h"
 #include "frmAbout.h"
 #include "frmFind.h"
 #include "frmMDI.h"
+#include "frmOptions.h"
 #include "frmTip.h"
 #include "modFileIO.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -64,7 +72,7 @@ frmNotePad::frmNotePad(frmMDI* mdi) : QWidget(nullptr), main(mdi) {
     rtfTmp = new RichTextBox(this);
     rtfTmp->setObjectName(QStringLiteral("rtfTmp"));
     rtfTmp->hide();
-    picLines = new QWidget(this);
+    picLines = new GutterPicture(this);
     picLines->setObjectName(QStringLiteral("picLines"));
     picLines->hide();
     setFocusProxy(Text1);
@@ -187,16 +195,22 @@ void frmNotePad::createEditMenu() {
     mnuEdit->addSeparator();
     QMenu* mnuInsert = mnuEdit->addMenu(QStringLiteral("&Insert"));
     mnuInsert->menuAction()->setObjectName(QStringLiteral("mnuInsert"));
-    addLater(mnuInsert, "mnuEditTime", QStringLiteral("Time/&Date"), QKeySequence(Qt::Key_F7));
-    addLater(mnuInsert, "mnuLongDate", QStringLiteral("Long Date"));
-    addLater(mnuInsert, "mnuShortDate", QStringLiteral("Short Date"),
-             QKeySequence(Qt::CTRL | Qt::Key_D));
-    addLater(mnuInsert, "mnuLongTime", QStringLiteral("Long Time"));
-    addLater(mnuInsert, "mnuShortTime", QStringLiteral("Short Time"),
-             QKeySequence(Qt::CTRL | Qt::Key_T));
+    using Stamp = TextTools::Stamp;
+    const auto addStamp = [this, mnuInsert](const char* name, const QString& caption, Stamp kind,
+                                            const QKeySequence& shortcut = QKeySequence()) {
+        connect(addItem(mnuInsert, name, caption, shortcut), &QAction::triggered, this,
+                [this, kind] { insertText(TextTools::stamp(kind, platform::clock().now(), {})); });
+    };
+    addStamp("mnuEditTime", QStringLiteral("Time/&Date"), Stamp::TimeDate, Qt::Key_F7);
+    addStamp("mnuLongDate", QStringLiteral("Long Date"), Stamp::LongDate);
+    addStamp("mnuShortDate", QStringLiteral("Short Date"), Stamp::ShortDate, Qt::CTRL | Qt::Key_D);
+    addStamp("mnuLongTime", QStringLiteral("Long Time"), Stamp::LongTime);
+    addStamp("mnuShortTime", QStringLiteral("Short Time"), Stamp::ShortTime, Qt::CTRL | Qt::Key_T);
     mnuInsert->addSeparator();
-    addLater(mnuInsert, "mnuPathAndFilename", QStringLiteral("&Path and Filename"));
-    addLater(mnuInsert, "mnuFilename", QStringLiteral("&Filename"));
+    connect(addItem(mnuInsert, "mnuPathAndFilename", QStringLiteral("&Path and Filename")),
+            &QAction::triggered, this, [this] { insertText(caption()); });
+    connect(addItem(mnuInsert, "mnuFilename", QStringLiteral("&Filename")), &QAction::triggered,
+            this, [this] { insertText(modFileIO::FileNamePart(caption())); });
     mnuInsert->addSeparator();
     addLater(mnuInsert, "mnuInsSymbol", QStringLiteral("&Symbol"));
     mnuEdit->addSeparator();
@@ -243,8 +257,8 @@ void frmNotePad::createViewMenu() {
                          QKeySequence(Qt::SHIFT | Qt::Key_F1));
     mnuStatusBar = addItem(menu, "mnuStatusBar", QStringLiteral("&Statusbar"),
                            QKeySequence(Qt::SHIFT | Qt::Key_F2));
-    mnuLineNumbers = addLater(menu, "mnuLineNumbers", QStringLiteral("&Line Numbers"),
-                              QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    mnuLineNumbers = addItem(menu, "mnuLineNumbers", QStringLiteral("&Line Numbers"),
+                             QKeySequence(Qt::SHIFT | Qt::Key_F3));
     mnuViewSidebar = addItem(menu, "mnuViewSidebar", QStringLiteral("Side&bar"),
                              QKeySequence(Qt::SHIFT | Qt::Key_F4));
     mnuViewDocTabs = addItem(menu, "mnuViewDocTabs", QStringLiteral("&Document tabs"),
@@ -255,6 +269,7 @@ void frmNotePad::createViewMenu() {
             [this] { switchBar(mnuToolbar, main->tbToolBar); });
     connect(mnuStatusBar, &QAction::triggered, this,
             [this] { switchBar(mnuStatusBar, main->SBarMain); });
+    connect(mnuLineNumbers, &QAction::triggered, this, &frmNotePad::mnuLineNumbers_Click);
     connect(mnuViewDocTabs, &QAction::triggered, this,
             [this] { switchBar(mnuViewDocTabs, main->tbaDocuments); });
     connect(mnuViewSidebar, &QAction::triggered, this, [this] {
@@ -271,20 +286,26 @@ void frmNotePad::createViewMenu() {
 void frmNotePad::createFormatAndToolsMenus() {
     QMenu* format = new QMenu(QStringLiteral("For&mat"), this);
     menuList << format;
-    addLater(format, "mnuSortAsc", QStringLiteral("Sort &Ascending"));
-    addLater(format, "mnuSortDec", QStringLiteral("Sort &Descending"));
+    connect(addItem(format, "mnuSortAsc", QStringLiteral("Sort &Ascending")), &QAction::triggered,
+            this, [this] { sortLines(false); });
+    connect(addItem(format, "mnuSortDec", QStringLiteral("Sort &Descending")), &QAction::triggered,
+            this, [this] { sortLines(true); });
     format->addSeparator();
-    addLater(format, "mnuToUpperCase", QStringLiteral("To &Upper Case"));
-    addLater(format, "mnuToLowerCase", QStringLiteral("To &Lower Case"));
+    connect(addItem(format, "mnuToUpperCase", QStringLiteral("To &Upper Case")),
+            &QAction::triggered, this, [this] { changeCase(true); });
+    connect(addItem(format, "mnuToLowerCase", QStringLiteral("To &Lower Case")),
+            &QAction::triggered, this, [this] { changeCase(false); });
 
     QMenu* tools = new QMenu(QStringLiteral("&Tools"), this);
     menuList << tools;
-    addLater(tools, "mnuFont", QStringLiteral("&Font"));
+    connect(addItem(tools, "mnuFont", QStringLiteral("&Font")), &QAction::triggered, this,
+            &frmNotePad::mnuFont_Click);
     addLater(tools, "mnuCrypto", QStringLiteral("&Crypto"));
     tools->addSeparator();
     connect(addItem(tools, "mnuCustomizeToolbar", QStringLiteral("Customize &Toolbar")),
             &QAction::triggered, main->toolbar, &MainToolbar::customize);
-    addLater(tools, "mnuOptionsDialog", QStringLiteral("&Options"));
+    connect(addItem(tools, "mnuOptionsDialog", QStringLiteral("&Options")), &QAction::triggered,
+            main, [this] { frmOptions::showOptions(main); });
 }
 
 void frmNotePad::createWindowMenu() {
@@ -358,7 +379,7 @@ void frmNotePad::Form_Activate() {
     if (!loaded)
         return;
     SetFonts();
-    picLines->hide(); // the line-number gutter is not part of this window yet
+    layoutTextBox(); // shows the gutter by the stored switch and draws it
     if (statusBarVisible()) {
         main->UpdateFileStatus();
         main->DocumentSelChange(Text1);
@@ -382,13 +403,44 @@ void frmNotePad::resizeEvent(QResizeEvent*) {
 }
 
 void frmNotePad::layoutTextBox() {
+    showGutterFromSettings();
     const double twipsPerPixel = 1440.0 / logicalDpiX();
     const QSize outer = subWindow ? subWindow->size() : size();
-    if (outer.width() * twipsPerPixel > 105 && outer.height() * twipsPerPixel > 755)
-        Text1->setGeometry(2, 0, width() - 2, height());
-    else
+    if (outer.width() * twipsPerPixel > 105 && outer.height() * twipsPerPixel > 755) {
+        const int gutter = picLines->isHidden() ? 0 : picLines->width();
+        Text1->setGeometry(gutter + 2, 0, width() - gutter - 2, height());
+        picLines->setGeometry(0, 0, picLines->width(), height());
+        if (!picLines->isHidden())
+            DrawLines();
+    } else {
         Text1->setGeometry(0, 0, 100, 100);
+    }
     applyRightMargin();
+}
+
+// The gutter follows the stored switch, with its stored colours.
+void frmNotePad::showGutterFromSettings() {
+    const QString colors = QStringLiteral("Colors");
+    picLines->setColors(
+        ColorSetting::toColor(SettingsStore::read(colors, QStringLiteral("LineNumBack"))),
+        ColorSetting::toColor(SettingsStore::read(colors, QStringLiteral("LineNumText"))));
+    picLines->setVisible(
+        SettingsStore::readSwitch(QStringLiteral("Apperance"), QStringLiteral("ShowLineNumbers")));
+}
+
+void frmNotePad::DrawLines() {
+    if (picLines->isHidden())
+        return;
+    const LineGutter::View view =
+        LineGutter::layout(picLines->font(), Text1->GetFirstVisibleLine(), Text1->height());
+    picLines->showNumbers(view);
+    picLines->setGeometry(0, 0, view.width, height());
+    Text1->setGeometry(view.width, Text1->y(), width() - view.width, Text1->height());
+}
+
+void frmNotePad::drawLinesWhenShown() {
+    if (loaded && !picLines->isHidden())
+        DrawLines();
 }
 
 void frmNotePad::applyRightMargin() {
@@ -448,6 +500,7 @@ void frmNotePad::Form_Unload() {
     history.clear();
     Text1->setText(QString());
     Text1->setTag(docUnChanged);
+    picLines->removeMarkers();
     Text1->editor()->setOverwriteMode(false);
     if (!main->documents().AnyDocumentOpen())
         main->recentFiles().RefreshRecentMenus();
@@ -462,6 +515,10 @@ void frmNotePad::wireTextBox() {
     connect(Text1, &RichTextBox::KeyDown, this, &frmNotePad::Text1_KeyDown);
     connect(Text1, &RichTextBox::MouseDown, this, &frmNotePad::Text1_MouseDown);
     connect(Text1, &RichTextBox::GotFocus, this, &frmNotePad::Text1_GotFocus);
+    connect(Text1, &RichTextBox::MouseUp, this, &frmNotePad::drawLinesWhenShown);
+    // The numbers follow the view also when only the scroll bar or the wheel moves it.
+    connect(Text1->editor()->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &frmNotePad::drawLinesWhenShown);
     connect(Text1, &RichTextBox::OLEDragDrop, this, [this](const QStringList& files) {
         if (!files.isEmpty())
             dropFileOnText(files.first());
@@ -473,6 +530,7 @@ void frmNotePad::Text1_Change() {
         return;
     Text1->setTag(docChanged);
     closeAnswered = false;
+    drawLinesWhenShown();
     if (history.TrackChanges) {
         history.record(Text1->undoElement());
         UpdateEditState();
@@ -486,6 +544,7 @@ void frmNotePad::Text1_SelChange() {
         return;
     if (statusBarVisible())
         main->DocumentSelChange(Text1);
+    drawLinesWhenShown();
     if (!history.TrackChanges)
         return;
     const bool selected = Text1->SelLength() > 0;
@@ -698,6 +757,59 @@ void frmNotePad::mnuWordWrap_Click() {
     WordWrapOn = !WordWrapOn;
     mnuWordWrap->setChecked(WordWrapOn);
     applyRightMargin();
+}
+
+void frmNotePad::mnuLineNumbers_Click() {
+    const bool show = picLines->isHidden();
+    mnuLineNumbers->setChecked(show);
+    SettingsStore::write(QStringLiteral("Apperance"), QStringLiteral("ShowLineNumbers"),
+                         show ? QStringLiteral("True") : QStringLiteral("False"));
+    layoutTextBox();
+}
+
+void frmNotePad::sortLines(bool descending) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    const QString scratch = platform::AppPaths::tempFolder() + QStringLiteral("/temp.txt");
+    QString error;
+    const bool sorted = TextTools::sortDocument(*Text1, scratch, descending, &error);
+    QApplication::restoreOverrideCursor();
+    if (!sorted)
+        platform::messageBox(main, QStringLiteral("Can't sort the lines: ") + error,
+                             platform::MsgButtons::Ok, platform::MsgIcon::Warning,
+                             SettingsStore::AppTitle);
+}
+
+// Goes through the clipboard, which keeps the text as it was selected.
+void frmNotePad::changeCase(bool upper) {
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(Text1->SelText());
+    const QString text = clipboard->text();
+    if (!text.isEmpty())
+        Text1->setSelText(TextTools::changeCase(text, upper, QLocale()));
+}
+
+void frmNotePad::insertText(const QString& text) {
+    Text1->setSelText(text);
+}
+
+void frmNotePad::mnuFont_Click() {
+    static QFont lastChosen = Text1->Font();
+    QFont font = lastChosen;
+    if (!platform::prompt().chooseFont(main, QString(), font))
+        return;
+    lastChosen = font;
+    Text1->setFont(font);
+    picLines->setFont(font);
+    drawLinesWhenShown();
+    const QString section = QStringLiteral("Doc Defaults");
+    if (!font.family().isEmpty())
+        SettingsStore::write(section, QStringLiteral("FontName"), font.family());
+    SettingsStore::write(section, QStringLiteral("FontSize"), QString::number(font.pointSizeF()));
+    SettingsStore::write(section, QStringLiteral("FontBold"),
+                         font.bold() ? QStringLiteral("1") : QStringLiteral("0"));
+    SettingsStore::write(section, QStringLiteral("FontItalic"),
+                         font.italic() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void frmNotePad::switchBar(QAction* item, QWidget* bar) {

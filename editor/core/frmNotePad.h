@@ -13,6 +13,7 @@ class QMdiSubWindow;
 class RecentFileMenu;
 class RichTextBox;
 class frmMDI;
+class GutterPicture;
 
 // One open document: its text box `Text1`, its menus, its change tag and its
 // undo history. The window object belongs to a slot of the document table and is
@@ -54,6 +55,12 @@ public:
     void mnuSelectAll_Click();
     void mnuEditDelete_Click();
     void mnuWordWrap_Click();
+    void mnuLineNumbers_Click();
+    // Format and Insert commands and Tools > Font.
+    void sortLines(bool descending);
+    void changeCase(bool upper);
+    void insertText(const QString& text);
+    void mnuFont_Click();
     // Loads a file dropped on the text in place of the content.
     void dropFileOnText(const QString& path);
     // Runs `edit` on the text box as one step of the undo history.
@@ -61,7 +68,7 @@ public:
 
     RichTextBox* Text1 = nullptr;
     RichTextBox* rtfTmp = nullptr;
-    QWidget* picLines = nullptr;
+    GutterPicture* picLines = nullptr;
     UndoHistory history;
     bool WordWrapOn = false;
 
@@ -102,6 +109,7 @@ public slots:
     void SearchReplace();
     void SearchFindAndMark();
     void SearchFindFiles();
+    void DrawLines();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,6 +134,8 @@ private:
     void Text1_SelChange();
     void Text1_KeyDown(int& keyCode, int shift);
     void Text1_MouseDown(int button, int shift, QPoint point);
+    void drawLinesWhenShown();
+    void showGutterFromSettings();
     void Text1_GotFocus();
     void recentFile_Click(const QString& path);
     void switchBar(QAction* item, QWidget* bar);

@@ -1,0 +1,257 @@
+#include "AppPaths.h"
+#include "Clock.h"
+#include "GutterPicture.h"
+#include "MainWindowFixture.h"
+#include "RichTextBox.h"
+#include "RichTextFonts.h"
+#include "ScriptedPrompt.h"
+#include "TextTools.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+using platform::ScriptedPrompt;
+
+// The document window's line-number gutter and its text tools.
+class tst_frmNotePad : public QObject, MainWindowFixture {
+    Q_OBJECT
+
+    frmNotePad* doc() const { return mdi->activeDocument(); }
+
+    void trigger(const char* name) const {
+        QAction* action = doc()->findChild<QAction*>(QString::fromLatin1(name));
+        QVERIFY2(action, name);
+        QVERIFY2(action->isEnabled(), name);
+        action->trigger();
+    }
+
+    static QString lines(int count) {
+        QStringList list;
+        for (int i = 1; i <= count; ++i)
+            list << QStringLiteral("line %1").arg(i);
+        return list.join(QStringLiteral("\r\n"));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home.isValid());
+        useHomeFolders();
+    }
+
+    void init() {
+        resetSettings();
+        loadMainWindow();
+        mdi->resize(800, 600);
+        mdi->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mdi));
+        doc()->frame()->showMaximized();
+        QCoreApplication::processEvents();
+    }
+
+    void cleanup() {
+        for (frmNotePad* open : mdi->openDocuments())
+            open->Text1->setTag(QStringLiteral("docUnChanged"));
+        deleteMainWindow();
+    }
+
+    // ------------------------------------------------------------ gutter
+
+    void lineNumbersMenuFlipsAndStores() {
+        QVERIFY(doc()->picLines->isHidden());
+        trigger("mnuLineNumbers");
+        QVERIFY(!doc()->picLines->isHidden());
+        QVERIFY(doc()->mnuLineNumbers->isChecked());
+        QCOMPARE(SettingsStore::read("Apperance", "ShowLineNumbers"), QStringLiteral("True"));
+        QCOMPARE(doc()->Text1->x(), doc()->picLines->width());
+        trigger("mnuLineNumbers");
+        QVERIFY(doc()->picLines->isHidden());
+        QCOMPARE(SettingsStore::read("Apperance", "ShowLineNumbers"), QStringLiteral("False"));
+        QCOMPARE(doc()->Text1->x(), 2);
+    }
+
+    void gutterFollowsTheSettingAtActivation() {
+        SettingsStore::write("Apperance", "ShowLineNumbers", "1");
+        SettingsStore::write("Colors", "LineNumBack", "255");
+        mdi->NewDocument();
+        QCoreApplication::processEvents();
+        QVERIFY(!doc()->picLines->isHidden());
+        QCOMPARE(doc()->picLines->palette().color(QPalette::Window), QColor(255, 0, 0));
+        QVERIFY(doc()->mnuLineNumbers->isChecked());
+    }
+
+    // A short text in a tall window is numbered down to the bottom.
+    void numbersFillTheHeight() {
+        trigger("mnuLineNumbers");
+        doc()->Text1->setText(QStringLiteral("a\r\nb\r\nc"));
+        const LineGutter::View& view = doc()->picLines->view();
+        QCOMPARE(view.first, 0);
+        QVERIFY(view.count > 10);
+        QCOMPARE(view.count, LineGutter::visibleCount(doc()->Text1->height(), view.lineHeight));
+    }
+
+    void scrollingRedrawsTheNumbers() {
+        trigger("mnuLineNumbers");
+        doc()->Text1->setText(lines(500));
+        QCoreApplication::processEvents();
+        doc()->Text1->editor()->verticalScrollBar()->setValue(120);
+        QCOMPARE(doc()->picLines->view().first, 120);
+    }
+
+    void markersOnLeftReleaseOnly() {
+        trigger("mnuLineNumbers");
+        GutterPicture* gutter = doc()->picLines;
+        QTest::mouseClick(gutter, Qt::RightButton, {}, QPoint(3, 40));
+        QCOMPARE(gutter->MarkerCount(), 0);
+        QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(3, 40));
+        QTest::mouseClick(gutter, Qt::LeftButton, {}, QPoint(5, 40));
+        QCOMPARE(gutter->MarkerCount(), 2);
+        QCOMPARE(gutter->marker(1)->geometry(), gutter->marker(2)->geometry());
+        QCOMPARE(gutter->marker(1)->geometry(), QRect(gutter->width() - 16, 40, 16, 16));
+        QVERIFY(gutter->marker(1)->isVisible());
+        // Markers stay where they are when the text scrolls.
+        doc()->Text1->setText(lines(500));
+        doc()->Text1->editor()->verticalScrollBar()->setValue(50);
+        QCOMPARE(gutter->marker(1)->y(), 40);
+    }
+
+    // ------------------------------------------------------------ sorting
+
+    void sortIsOneChange() {
+        RichTextBox* box = doc()->Text1;
+        box->setText(QStringLiteral("b\r\nA\r\n  c  "));
+        box->setTag(QStringLiteral("docUnChanged"));
+        const int undoSteps = doc()->history.UndoStack.size();
+        trigger("mnuSortAsc");
+        QCOMPARE(box->Text(), QStringLiteral("A\r\nb\r\nc\r\n"));
+        QVERIFY(doc()->isChanged());
+        QCOMPARE(doc()->history.UndoStack.size(), undoSteps + 1);
+        trigger("mnuSortDec");
+        QCOMPARE(box->Text(), QStringLiteral("c\r\nb\r\nA\r\n"));
+    }
+
+    void sortThatCannotWriteItsScratchFileLeavesTheText() {
+        ScriptedPrompt prompt;
+        const QString scratch = platform::AppPaths::tempFolder() + QStringLiteral("/temp.txt");
+        QVERIFY(QDir().mkpath(scratch));
+        doc()->Text1->setText(QStringLiteral("b\r\na"));
+        trigger("mnuSortAsc");
+        QDir().rmdir(scratch);
+        QCOMPARE(doc()->Text1->Text(), QStringLiteral("b\r\na"));
+        QCOMPARE(prompt.records.size(), 1);
+        QVERIFY(prompt.last().text.startsWith(QStringLiteral("Can't sort the lines: ")));
+    }
+
+    // ------------------------------------------------------------ case and insertions
+
+    void caseChange_data() {
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("upper") << true << "a XYZ c"
+                               << "xYz";
+        QTest::newRow("lower") << false << "a xyz c"
+                               << "xYz";
+    }
+    void caseChange() {
+        QFETCH(bool, upper);
+        QFETCH(QString, text);
+        QFETCH(QString, clipboard);
+        RichTextBox* box = doc()->Text1;
+        box->setText(QStringLiteral("a xYz c"));
+        box->setSelStart(2);
+        box->setSelLength(3);
+        trigger(upper ? "mnuToUpperCase" : "mnuToLowerCase");
+        QCOMPARE(box->Text(), text);
+        QCOMPARE(box->SelStart(), 5);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    }
+
+    void caseChangeWithoutSelection() {
+        RichTextBox* box = doc()->Text1;
+        box->setText(QStringLiteral("abc"));
+        box->setTag(QStringLiteral("docUnChanged"));
+        box->setSelStart(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept?"));
+        trigger("mnuToUpperCase");
+        QCOMPARE(box->Text(), QStringLiteral("abc"));
+        QVERIFY(!doc()->isChanged());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    }
+
+    void insertions_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("stamp"); // -1: the caption, -2: its file name
+        QTest::newRow("Time/Date") << "mnuEditTime" << int(TextTools::Stamp::TimeDate);
+        QTest::newRow("Long Date") << "mnuLongDate" << int(TextTools::Stamp::LongDate);
+        QTest::newRow("Short Date") << "mnuShortDate" << int(TextTools::Stamp::ShortDate);
+        QTest::newRow("Long Time") << "mnuLongTime" << int(TextTools::Stamp::LongTime);
+        QTest::newRow("Short Time") << "mnuShortTime" << int(TextTools::Stamp::ShortTime);
+        QTest::newRow("Path and Filename") << "mnuPathAndFilename" << -1;
+        QTest::newRow("Filename") << "mnuFilename" << -2;
+    }
+    void insertions() {
+        QFETCH(QString, item);
+        QFETCH(int, stamp);
+        const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+        platform::FixedClock clock(when);
+        doc()->setCaption(QStringLiteral("/home/me/notes.txt"));
+        RichTextBox* box = doc()->Text1;
+        box->setText(QStringLiteral("<>"));
+        box->setSelStart(1);
+        trigger(item.toLatin1().constData());
+        const QString expected = stamp == -1 ? QStringLiteral("/home/me/notes.txt")
+                                 : stamp == -2
+                                     ? QStringLiteral("notes.txt")
+                                     : TextTools::stamp(TextTools::Stamp(stamp), when, QLocale());
+        QCOMPARE(box->Text(), QLatin1Char('<') + expected + QLatin1Char('>'));
+        QCOMPARE(box->SelStart(), 1 + expected.size());
+    }
+
+    // ------------------------------------------------------------ fonts
+
+    void fontCommandStoresTheFont() {
+        ScriptedPrompt prompt;
+        QFont chosen(QStringLiteral("DejaVu Serif"));
+        chosen.setPointSize(12);
+        chosen.setItalic(true);
+        prompt.queue(chosen);
+        trigger("mnuFont");
+        QCOMPARE(prompt.last().kind, ScriptedPrompt::Kind::Font);
+        QCOMPARE(doc()->Text1->Font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(doc()->picLines->font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(SettingsStore::read("Doc Defaults", "FontName"), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(SettingsStore::read("Doc Defaults", "FontSize"), QStringLiteral("12"));
+        QCOMPARE(SettingsStore::read("Doc Defaults", "FontBold"), QStringLiteral("0"));
+        QCOMPARE(SettingsStore::read("Doc Defaults", "FontItalic"), QStringLiteral("1"));
+    }
+
+    void cancelledFontChangesNothing() {
+        ScriptedPrompt prompt;
+        trigger("mnuFont");
+        QCOMPARE(prompt.records.size(), 1);
+        QCOMPARE(SettingsStore::ReadSetting(SettingsStore::AppTitle, "Doc Defaults", "FontName"),
+                 QString());
+    }
+
+    // Activation sets the default font only: rich text keeps its own fonts.
+    void richTextKeepsItsFontsAtActivation() {
+        QVERIFY(doc()->Text1->LoadFile(QStringLiteral(VANTU_TEST_DATA "/rtf/formatted.rtf")));
+        const QStringList before = fontFamiliesOf(doc()->Text1);
+        QVERIFY(before.contains(QStringLiteral("Courier New")));
+        SettingsStore::write("Doc Defaults", "FontName", "DejaVu Sans");
+        doc()->Form_Activate();
+        QCOMPARE(fontFamiliesOf(doc()->Text1), before);
+    }
+};
+
+QTEST_MAIN(tst_frmNotePad)
+#include "tst_frmNotePad.moc"

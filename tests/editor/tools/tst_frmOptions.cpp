@@ -1,0 +1,183 @@
+#include "ColorSetting.h"
+#include "FileAssociations.h"
+#include "GutterPicture.h"
+#include "MainWindowFixture.h"
+#include "RichTextBox.h"
+#include "RichTextFonts.h"
+#include "ScriptedPrompt.h"
+#include "frmOptions.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QtTest>
+
+using platform::ScriptedPrompt;
+
+class tst_frmOptions : public QObject, MainWindowFixture {
+    Q_OBJECT
+
+    frmNotePad* doc() const { return mdi->activeDocument(); }
+
+    static QColor colorAt(RichTextBox* box, int qtPosition) {
+        QTextCursor cursor(box->document());
+        cursor.setPosition(qtPosition + 1);
+        return cursor.charFormat().foreground().color();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(home.isValid());
+        useHomeFolders();
+    }
+    void init() {
+        resetSettings();
+        loadMainWindow();
+    }
+    void cleanup() {
+        for (frmNotePad* open : mdi->openDocuments())
+            open->Text1->setTag(QStringLiteral("docUnChanged"));
+        deleteMainWindow();
+    }
+
+    void opensWithTheStoredDefaults() {
+        frmOptions dialog(mdi);
+        QCOMPARE(dialog.sstTabs->tabText(dialog.sstTabs->currentIndex()),
+                 QStringLiteral("Accosiations"));
+        for (QCheckBox* box : dialog.switchBoxes)
+            QVERIFY(!box->isChecked());
+        QCOMPARE(dialog.lblFontAttributes->text(), QStringLiteral("Arial, 8 Points "));
+        QCOMPARE(dialog.txtTabSize->text(), QStringLiteral("4"));
+        QCOMPARE(dialog.hssTabSize->value(), 4);
+        QVERIFY(dialog.chkEnableLineColoring->isChecked());
+        QVERIFY(!dialog.lblPWHLLine->isHidden());
+        QCOMPARE(dialog.lstFileTypes->count(), 4);
+        QCOMPARE(dialog.lstFileTypes->item(3)->text(), QStringLiteral("Bat files MS-DOS (*.bat)"));
+        QCOMPARE(dialog.lstFileTypes->item(0)->checkState(), Qt::Unchecked);
+    }
+
+    // The menu toggle stores "True": the box shows ticked and OK keeps it on.
+    void menuSwitchShowsTicked() {
+        SettingsStore::write("Apperance", "ShowLineNumbers", "True");
+        SettingsStore::write("Associations", "AssociateINI", "True");
+        frmOptions dialog(mdi);
+        QVERIFY(dialog.chkLineNr->isChecked());
+        QCOMPARE(dialog.lstFileTypes->item(1)->checkState(), Qt::Checked);
+        dialog.cmdOK_Click();
+        QCOMPARE(SettingsStore::read("Apperance", "ShowLineNumbers"), QStringLiteral("1"));
+        QCOMPARE(SettingsStore::read("Associations", "AssociateINI"), QStringLiteral("True"));
+    }
+
+    void cancelStoresNothing() {
+        ScriptedPrompt prompt;
+        frmOptions dialog(mdi);
+        dialog.chkLineWrap->setChecked(true);
+        prompt.queue(QColor(1, 2, 3));
+        dialog.colorBox_Click(OptionSettings::TextColor);
+        dialog.cmdCancel->click();
+        QCOMPARE(SettingsStore::ReadSetting(SettingsStore::AppTitle, "Doc Defaults", "LineWrap"),
+                 QString());
+        QCOMPARE(SettingsStore::ReadSetting(SettingsStore::AppTitle, "Colors", "TextColor"),
+                 QString());
+    }
+
+    void colourBoxesDriveThePreview() {
+        ScriptedPrompt prompt;
+        frmOptions dialog(mdi);
+        prompt.queue(QColor(10, 20, 30));
+        QTest::mouseClick(dialog.colorBoxes[OptionSettings::LineNumText], Qt::LeftButton);
+        QCOMPARE(prompt.last().kind, ScriptedPrompt::Kind::Color);
+        QCOMPARE(dialog.lblPWLineNum->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+        QCOMPARE(dialog.colorBoxes[OptionSettings::LineNumText]->palette().color(QPalette::Window),
+                 QColor(10, 20, 30));
+        QTest::mouseClick(dialog.colorBoxes[OptionSettings::BackColor],
+                          Qt::LeftButton); // cancelled
+        QCOMPARE(dialog.picPWBackColor->palette().color(QPalette::Window), QColor(Qt::white));
+        dialog.cmdUseDefault_Click();
+        QCOMPARE(dialog.values().colors[OptionSettings::LineNumText],
+                 QString::number(qint32(0x80000010)));
+        dialog.chkEnableLineColoring->click();
+        QVERIFY(dialog.lblPWHLLine->isHidden());
+    }
+
+    void fontChooserFillsTheDescription() {
+        ScriptedPrompt prompt;
+        frmOptions dialog(mdi);
+        QFont font(QStringLiteral("DejaVu Serif"));
+        font.setPointSize(11);
+        font.setBold(true);
+        font.setItalic(true);
+        prompt.queue(font);
+        dialog.cmdBrowseFont->click();
+        QCOMPARE(dialog.lblFontAttributes->text(),
+                 QStringLiteral("DejaVu Serif, 11 Points , Bold, Italic"));
+        dialog.cmdBrowseFont->click(); // cancelled: nothing changes
+        QCOMPARE(dialog.lblFontAttributes->text(),
+                 QStringLiteral("DejaVu Serif, 11 Points , Bold, Italic"));
+    }
+
+    // OK gives the whole text the Text colour, also text that marking
+    // coloured, and keeps the change tag and the caret.
+    void okRecoloursEveryDocument() {
+        ScriptedPrompt prompt;
+        RichTextBox* box = doc()->Text1;
+        box->setText(QStringLiteral("plain marked plain"));
+        box->setSelStart(6);
+        box->setSelLength(6);
+        box->setSelColor(Qt::red);
+        box->setSelStart(3);
+        box->setTag(QStringLiteral("docUnChanged"));
+        const int undoSteps = doc()->history.UndoStack.size();
+        frmOptions dialog(mdi);
+        prompt.queue(QColor(0, 0, 200));
+        dialog.colorBox_Click(OptionSettings::TextColor);
+        dialog.cmdOK_Click();
+        for (int position : {0, 7, 14})
+            QCOMPARE(colorAt(box, position), QColor(0, 0, 200));
+        QCOMPARE(box->Tag(), QStringLiteral("docUnChanged"));
+        QCOMPARE(box->SelStart(), 3);
+        QCOMPARE(box->SelLength(), 0);
+        QCOMPARE(doc()->history.UndoStack.size(), undoSteps);
+        QCOMPARE(SettingsStore::read("Colors", "TextColor"),
+                 ColorSetting::fromColor(QColor(0, 0, 200)));
+    }
+
+    void okKeepsRichTextFonts() {
+        RichTextBox* box = doc()->Text1;
+        QVERIFY(box->LoadFile(QStringLiteral(VANTU_TEST_DATA "/rtf/formatted.rtf")));
+        const QStringList before = fontFamiliesOf(box);
+        QVERIFY(before.contains(QStringLiteral("Courier New")));
+        frmOptions dialog(mdi);
+        dialog.cmdOK_Click();
+        QCOMPARE(fontFamiliesOf(box), before);
+    }
+
+    void okColoursTheGutter() {
+        ScriptedPrompt prompt;
+        frmOptions dialog(mdi);
+        prompt.queue(QColor(0, 128, 0));
+        dialog.colorBox_Click(OptionSettings::LineNumBack);
+        dialog.cmdOK_Click();
+        QCOMPARE(doc()->picLines->palette().color(QPalette::Window), QColor(0, 128, 0));
+    }
+
+    void associateButtonWritesTheTickedTypes() {
+        frmOptions dialog(mdi);
+        dialog.lstFileTypes->item(0)->setCheckState(Qt::Checked);
+        dialog.Command1->click();
+        QCOMPARE(SettingsStore::read("Associations", "AssociateTXT"), QStringLiteral("True"));
+        QCOMPARE(SettingsStore::read("Associations", "AssociateBAT"), QStringLiteral("False"));
+        QFile mimeApps(FileAssociations::mimeAppsPath());
+        QVERIFY(mimeApps.open(QIODevice::ReadOnly));
+        QVERIFY(mimeApps.readAll().contains("text/plain=vantu-quillo.desktop;"));
+    }
+};
+
+QTEST_MAIN(tst_frmOptions)
+#include "tst_frmOptions.moc"
