@@ -136,6 +136,13 @@ private slots:
         QCOMPARE(doc()->history.UndoStack.size(), undoSteps + 1);
         trigger("mnuSortDec");
         QCOMPARE(box->Text(), QStringLiteral("c\r\nb\r\nA\r\n"));
+        // Undo and redo bring back each whole text.
+        doc()->Undo();
+        QCOMPARE(box->Text(), QStringLiteral("A\r\nb\r\nc\r\n"));
+        doc()->Undo();
+        QCOMPARE(box->Text(), QStringLiteral("b\r\nA\r\n  c  "));
+        doc()->Redo();
+        QCOMPARE(box->Text(), QStringLiteral("A\r\nb\r\nc\r\n"));
     }
 
     void sortThatCannotWriteItsScratchFileLeavesTheText() {
