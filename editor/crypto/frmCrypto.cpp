@@ -40,6 +40,7 @@ QLineEdit* passwordBox(const char* name, const QString& accessibleName) {
     auto* box = new QLineEdit;
     box->setObjectName(QString::fromLatin1(name));
     box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     box->setAccessibleName(accessibleName);
     box->setMinimumWidth(200);
     return box;
