@@ -6,6 +6,11 @@
 
 namespace {
 
+// libsodium's INTERACTIVE limits, written out: documents depend on them, so a
+// later library changing its defaults must not change them.
+constexpr unsigned long long ArgonOpsLimit = 2;
+constexpr std::size_t ArgonMemLimit = 64u * 1024u * 1024u;
+
 const unsigned char ArgonSalt[crypto_pwhash_SALTBYTES] = {'Q', 'u', 'i', 'l', 'l', 'o', '.', 'C',
                                                           'i', 'p', 'h', 'e', 'r', '.', '0', '1'};
 
@@ -73,8 +78,7 @@ void RandomGenerator::reseed(float seed) {
 bool RandomGenerator::keyFrom(const QByteArray& key) {
     unsigned char fresh[StateBytes];
     if (crypto_pwhash(fresh, sizeof fresh, key.constData(), std::size_t(key.size()), ArgonSalt,
-                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+                      ArgonOpsLimit, ArgonMemLimit, crypto_pwhash_ALG_ARGON2ID13) != 0)
         return false;
     setState(fresh);
     sodium_memzero(fresh, sizeof fresh);

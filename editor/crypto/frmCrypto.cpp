@@ -106,7 +106,6 @@ void frmCrypto::createControls() {
     lblFileName = label("lblFileName", QString());
     lblFileName->setAccessibleDescription(QStringLiteral("Name of the document"));
     Label2 = label("Label2", QStringLiteral("Filename:"));
-    Label2->setBuddy(lblFileName);
     txtPassword1 = passwordBox("txtPassword1", QStringLiteral("Password"));
     lblPassword1 = label("lblPassword1", QStringLiteral("Enter password:"));
     lblPassword1->setBuddy(txtPassword1);

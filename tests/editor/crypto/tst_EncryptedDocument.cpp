@@ -37,6 +37,22 @@ private slots:
         QVERIFY(EncryptedDocument::Hash("12/15/26 45296.6").value() != value);
     }
 
+    // Documents written before must stay readable: the generator, the salts
+    // and the format are fixed.
+    void knownDocumentStaysReadable() {
+        const QByteArray document = "[Secret]MzTvrO@oVr]JnQzi\r\n"
+                                    "VbRubWMmeVc^Cr?C`JZIAlifiuBhjFBDTHz]EAK\r\n";
+        const QByteArray text = QStringLiteral("Zoë — 東京 ✓\r\nline two").toUtf8();
+        QCOMPARE(EncryptedDocument::Hash("604821").value(), QByteArray("CeibpbbR"));
+        const EncryptedDocument::Result written = EncryptedDocument::encrypt(
+            text, "pass word", "15/12/2026 45296.5 00112233445566778899aabbccddeeff");
+        QCOMPARE(written.bytes, document);
+        const EncryptedDocument::Result read =
+            EncryptedDocument::decrypt(QString::fromLatin1(document), "pass word");
+        QCOMPARE(read.status, Status::Ok);
+        QCOMPARE(read.bytes, text);
+    }
+
     void nonceTextHoldsDateSecondsAndRandomHex() {
         const QDateTime now(QDate(2026, 12, 15), QTime(12, 34, 56, 500));
         QCOMPARE(EncryptedDocument::nonceText(now, Nonce16),
