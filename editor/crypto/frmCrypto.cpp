@@ -267,6 +267,15 @@ void frmCrypto::Encrypt() {
     }
     if (!readScratch(plain))
         return;
+    // Emptied since the window opened: an encrypted empty text could not be
+    // told from a damaged one.
+    if (plain.isEmpty()) {
+        removeScratch();
+        platform::messageBox(this,
+                             QStringLiteral("The file is empty! Nothing to encrypt or decrypt."),
+                             MsgButtons::Ok, MsgIcon::Information, SettingsStore::AppTitle);
+        return;
+    }
     const QString nonce =
         EncryptedDocument::nonceText(platform::clock().now(), EncryptedDocument::randomBytes());
     const EncryptedDocument::Result result =

@@ -110,6 +110,18 @@ private slots:
         QVERIFY(!scratchExists());
     }
 
+    void documentEmptiedBeforeEncryptIsLeftAlone() {
+        ScriptedPrompt prompt;
+        frmCrypto* window = openWith(plain);
+        doc()->Text1->setText(QString());
+        enterPasswords(window, QStringLiteral("pw"), QStringLiteral("pw"));
+        window->cmdEncrypt_Click();
+        QCOMPARE(prompt.messages(),
+                 QStringList{QStringLiteral("The file is empty! Nothing to encrypt or decrypt.")});
+        QCOMPARE(doc()->Text1->Text(), QString());
+        QVERIFY(!scratchExists());
+    }
+
     void passwordBoxesChecked_data() {
         QTest::addColumn<QString>("one");
         QTest::addColumn<QString>("two");
