@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using platform::MsgIcon;
 using platform::ScriptedPrompt;
 
@@ -22,6 +24,16 @@ class tst_frmCrypto : public QObject, MainWindowFixture {
     const QString plain = QStringLiteral("Zoë — 東京 ✓\r\nsecond line");
 
     frmNotePad* doc() const { return mdi->activeDocument(); }
+
+    // Bytes of address space this process has mapped.
+    static rlim_t addressSpaceInUse() {
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                return rlim_t(line.mid(7).trimmed().split(' ').first().toULongLong()) * 1024;
+        return 0;
+    }
 
     static bool scratchExists() { return QFile::exists(frmCrypto::scratchPath()); }
 
@@ -119,6 +131,25 @@ private slots:
         QCOMPARE(prompt.messages(),
                  QStringList{QStringLiteral("The file is empty! Nothing to encrypt or decrypt.")});
         QCOMPARE(doc()->Text1->Text(), QString());
+        QVERIFY(!scratchExists());
+    }
+
+    // The slow password hash needs 64 MiB; without them nothing changes.
+    void notEnoughMemoryLeavesTheDocument() {
+        ScriptedPrompt prompt;
+        frmCrypto* window = openWith(plain);
+        enterPasswords(window, QStringLiteral("pw"), QStringLiteral("pw"));
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
+        rlimit tight = saved;
+        tight.rlim_cur = addressSpaceInUse() + 16 * 1024 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+        window->cmdEncrypt_Click();
+        setrlimit(RLIMIT_AS, &saved);
+        QCOMPARE(prompt.messages(),
+                 QStringList{QStringLiteral(
+                     "Not enough memory to prepare the password. The document is unchanged.")});
+        QCOMPARE(doc()->Text1->Text(), plain);
         QVERIFY(!scratchExists());
     }
 
