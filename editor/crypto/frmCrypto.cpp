@@ -131,6 +131,7 @@ void frmCrypto::createControls() {
     // The log records what the cipher did but is never shown.
     txtLog = new QPlainTextEdit(QStringLiteral("Text1"), this);
     txtLog->setObjectName(QStringLiteral("txtLog"));
+    txtLog->setAccessibleName(QStringLiteral("Log"));
     txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLog->setEnabled(false);
     txtLog->hide();
