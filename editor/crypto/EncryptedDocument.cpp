@@ -1,6 +1,7 @@
 #include "EncryptedDocument.h"
 
 #include "Cipher.h"
+#include "RandomGenerator.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -51,6 +52,7 @@ QString nonceText(const QDateTime& now, const QByteArray& random) {
 
 QByteArray randomBytes() {
     QByteArray bytes(16, Qt::Uninitialized);
+    RandomGenerator::shared(); // the library is initialised with it
     randombytes_buf(bytes.data(), std::size_t(bytes.size()));
     return bytes;
 }
