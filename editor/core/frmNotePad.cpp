@@ -17,6 +17,7 @@
 #include "WindowCommands.h"
 #include "formConvertToPDF.h"
 #include "frmAbout.h"
+#include "frmCrypto.h"
 #include "frmFind.h"
 #include "frmMDI.h"
 #include "frmOptions.h"
@@ -300,7 +301,8 @@ void frmNotePad::createFormatAndToolsMenus() {
     menuList << tools;
     connect(addItem(tools, "mnuFont", QStringLiteral("&Font")), &QAction::triggered, this,
             &frmNotePad::mnuFont_Click);
-    addLater(tools, "mnuCrypto", QStringLiteral("&Crypto"));
+    connect(addItem(tools, "mnuCrypto", QStringLiteral("&Crypto")), &QAction::triggered, main,
+            [this] { frmCrypto::showCrypto(main); });
     tools->addSeparator();
     connect(addItem(tools, "mnuCustomizeToolbar", QStringLiteral("Customize &Toolbar")),
             &QAction::triggered, main->toolbar, &MainToolbar::customize);
