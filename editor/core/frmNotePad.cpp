@@ -1,5 +1,7 @@
 #include "frmNotePad.h"
 
+#include "DocumentRecovery.h"
+
 #include "AppPaths.h"
 #include "Clock.h"
 #include "ColorSetting.h"
@@ -77,6 +79,14 @@ frmNotePad::frmNotePad(frmMDI* mdi) : QWidget(nullptr), main(mdi) {
     picLines->setObjectName(QStringLiteral("picLines"));
     picLines->hide();
     setFocusProxy(Text1);
+    DocumentRecovery::Document recovered;
+    recovered.box = Text1;
+    recovered.changed = [this] { return loaded && isChanged(); };
+    recovered.path = [this] { return isUntitled() ? QString() : caption(); };
+    recovered.caption = [this] { return caption(); };
+    recovered.slot = [this] { return slot; };
+    recovery = new DocumentRecovery(recovered, this);
+    recovery->setStore(main->recoveryStore());
     createMenus();
     wireTextBox();
 }
@@ -495,6 +505,7 @@ void frmNotePad::closeEvent(QCloseEvent* event) {
 
 void frmNotePad::Form_Unload() {
     loaded = false;
+    recovery->discard();
     main->removeDocumentTab(tabKey());
     main->documents().freeSlot(slot);
     // The window stays in its slot for reuse; its text, history and typing
@@ -532,6 +543,7 @@ void frmNotePad::Text1_Change() {
         return;
     Text1->setTag(docChanged);
     closeAnswered = false;
+    recovery->changed();
     drawLinesWhenShown();
     if (history.TrackChanges) {
         history.record(Text1->undoElement());
@@ -745,8 +757,10 @@ void frmNotePad::mnuRevertToSaved_Click() {
     if (answer == platform::MsgAnswer::Yes) {
         QString error;
         if (modFileIO::isReadableFile(caption()) &&
-            Text1->LoadFile(caption(), RichTextBox::rtfRTF, &error))
+            Text1->LoadFile(caption(), RichTextBox::rtfRTF, &error)) {
             mnuRevertToSaved->setEnabled(false);
+            recovery->discard();
+        }
         else
             platform::messageBox(main, QStringLiteral("Can't open file: ") + caption(),
                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning,
