@@ -1,6 +1,7 @@
 // Prints load, typing and undo figures for the editor's text control, side by
 // side with bare Qt text widgets loading the same text.
 //   editor_bench [--quick]
+#include "DocumentRecovery.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "SettingsStore.h"
@@ -239,8 +240,14 @@ struct WindowFigures {
     TypingFigures typing;
 };
 
+// Recovery files while typing: none at all, or kept as the window keeps them
+// with a write forced every `RecoveryEvery` keys (a few per second), as if the
+// 30 seconds came round that often while typing goes on.
+enum class Recovery { Off, On };
+constexpr int RecoveryEvery = 250;
+
 WindowFigures throughDocumentWindow(const QString& openPath, const QString& typePath, int keys,
-                                    bool lineNumbers = false) {
+                                    bool lineNumbers = false, Recovery recovery = Recovery::On) {
     WindowFigures figures;
     SettingsStore::write("StartUp", "ShowTip", "0");
     SettingsStore::write("Apperance", "ShowLineNumbers", lineNumbers ? "True" : "False");
@@ -261,6 +268,8 @@ WindowFigures throughDocumentWindow(const QString& openPath, const QString& type
     if (!document)
         qFatal("no document window");
     RichTextBox* box = document->Text1;
+    if (recovery == Recovery::Off)
+        document->recovery->setStore(nullptr);
     box->setSelStart(box->TextLen() / 2);
     QApplication::processEvents();
     const QString before = box->Text();
@@ -269,8 +278,11 @@ WindowFigures throughDocumentWindow(const QString& openPath, const QString& type
     for (int i = 0; i < keys; ++i)
         times.push_back(timeMs([&] {
             sendKey(box->editor(), Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+            if (recovery == Recovery::On && i % RecoveryEvery == RecoveryEvery - 1)
+                document->recovery->writeNow();
             QApplication::processEvents();
         }));
+    DocumentRecovery::waitForWrites();
     figures.typing.memoryKb = heapKb() - heapBefore;
     figures.typing.keyMedian = median(times);
     figures.typing.keyP95 = percentile(times, 0.95);
@@ -300,6 +312,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_STATE_HOME", home.filePath("state").toUtf8());
     QApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
     // --window: only the document window figures (for profiling that path).
@@ -380,6 +393,25 @@ int main(int argc, char** argv) {
     std::printf("The same with the line-number gutter shown:\n");
     std::printf("  per keystroke median   %8.3f ms  (95th percentile %.3f ms; goal < 2)\n",
                 gutter.typing.keyMedian, gutter.typing.keyP95);
+    // Taken in turns, best of two each: the machine's other work moves single runs.
+    WindowFigures recoveryOff, recoveryOn;
+    recoveryOff.typing.keyMedian = recoveryOn.typing.keyMedian = 1e9;
+    for (int run = 0; run < 2; ++run) {
+        const WindowFigures off =
+            throughDocumentWindow(bigPath, mediumPath, keys, false, Recovery::Off);
+        const WindowFigures on = throughDocumentWindow(bigPath, mediumPath, keys);
+        if (off.typing.keyMedian < recoveryOff.typing.keyMedian)
+            recoveryOff = off;
+        if (on.typing.keyMedian < recoveryOn.typing.keyMedian)
+            recoveryOn = on;
+    }
+    std::printf("Typing with recovery files (%.1f MB document, a write every %d keys):\n",
+                medium.size() / 1e6, RecoveryEvery);
+    std::printf("  per keystroke median   off %.3f ms, on %.3f ms  (%+.1f %%; goal within 10 %%)\n",
+                recoveryOff.typing.keyMedian, recoveryOn.typing.keyMedian,
+                100.0 * (recoveryOn.typing.keyMedian / recoveryOff.typing.keyMedian - 1));
+    std::printf("  95th percentile        off %.3f ms, on %.3f ms\n", recoveryOff.typing.keyP95,
+                recoveryOn.typing.keyP95);
     if (windowOnly)
         return 0;
     const double bareKey = typingBareTextEdit(medium, quick ? 20 : 50);

@@ -760,8 +760,7 @@ void frmNotePad::mnuRevertToSaved_Click() {
             Text1->LoadFile(caption(), RichTextBox::rtfRTF, &error)) {
             mnuRevertToSaved->setEnabled(false);
             recovery->discard();
-        }
-        else
+        } else
             platform::messageBox(main, QStringLiteral("Can't open file: ") + caption(),
                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning,
                                  main->windowTitle());

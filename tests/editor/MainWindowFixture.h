@@ -26,6 +26,7 @@ protected:
     void useHomeFolders() const {
         qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
         qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        qputenv("XDG_STATE_HOME", home.filePath("state").toUtf8());
     }
 
     // For init: no settings left from the case before, and no tip at start-up.
