@@ -19,6 +19,7 @@
 #include "frmAbout.h"
 #include "frmFind.h"
 #include "frmMDI.h"
+#include "frmMultiClip.h"
 #include "frmOptions.h"
 #include "frmTip.h"
 #include "modFileIO.h"
@@ -280,7 +281,8 @@ void frmNotePad::createViewMenu() {
     menu->addSeparator();
     addLater(menu, "mnuFileInfo", QStringLiteral("File &Info"), QKeySequence(Qt::CTRL | Qt::Key_I));
     addLater(menu, "mnuClipBoard", QStringLiteral("&ClipBoard"));
-    addLater(menu, "mnuMultiClip", QStringLiteral("&MultiClip"));
+    connect(addItem(menu, "mnuMultiClip", QStringLiteral("&MultiClip")), &QAction::triggered, main,
+            [this] { frmMultiClip::showMultiClip(main); });
 }
 
 void frmNotePad::createFormatAndToolsMenus() {
@@ -562,14 +564,29 @@ void frmNotePad::Text1_SelChange() {
 }
 
 void frmNotePad::Text1_KeyDown(int& keyCode, int shift) {
-    if (shift != RichTextBox::vbCtrlMask)
+    // The text widget would handle the clipboard and selection keys itself,
+    // before the menu shortcuts: the editor's own commands run instead, so a
+    // keyboard copy reaches the multi-clipboard like a menu copy.
+    if (shift == 0 && keyCode == Qt::Key_Delete)
+        mnuEditDelete_Click();
+    else if (shift == RichTextBox::vbShiftMask && keyCode == Qt::Key_Delete)
+        EditCut();
+    else if (shift == RichTextBox::vbCtrlMask && keyCode == Qt::Key_Insert)
+        EditCopy();
+    else if (shift != RichTextBox::vbCtrlMask)
         return;
-    if (keyCode == Qt::Key_Z)
+    else if (keyCode == Qt::Key_Z)
         Undo();
     else if (keyCode == Qt::Key_Y)
         Redo();
     else if (keyCode == Qt::Key_V)
         EditPaste();
+    else if (keyCode == Qt::Key_C)
+        EditCopy();
+    else if (keyCode == Qt::Key_X)
+        EditCut();
+    else if (keyCode == Qt::Key_A)
+        mnuSelectAll_Click();
     else
         return;
     keyCode = 0;
@@ -650,6 +667,7 @@ void frmNotePad::EditCut() {
 
 void frmNotePad::EditCopy() {
     Text1->Copy();
+    frmMultiClip::collect(main);
 }
 
 void frmNotePad::EditPaste() {
