@@ -17,6 +17,7 @@
 #include "WindowCommands.h"
 #include "formConvertToPDF.h"
 #include "frmAbout.h"
+#include "frmCompare.h"
 #include "frmFind.h"
 #include "frmMDI.h"
 #include "frmMultiClip.h"
@@ -248,7 +249,8 @@ void frmNotePad::createSearchMenu() {
     menu->addSeparator();
     connect(addItem(menu, "mnuSearchFindFiles", QStringLiteral("Find File(s)")),
             &QAction::triggered, this, &frmNotePad::SearchFindFiles);
-    addLater(menu, "mnuCompareFiles", QStringLiteral("Compare Files"));
+    connect(addItem(menu, "mnuCompareFiles", QStringLiteral("Compare Files")), &QAction::triggered,
+            main, [this] { frmCompare::showCompare(main); });
 }
 
 void frmNotePad::createViewMenu() {
