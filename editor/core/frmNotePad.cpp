@@ -18,6 +18,7 @@
 #include "formConvertToPDF.h"
 #include "frmAbout.h"
 #include "frmCompare.h"
+#include "frmFileInfo.h"
 #include "frmFind.h"
 #include "frmMDI.h"
 #include "frmMultiClip.h"
@@ -281,7 +282,9 @@ void frmNotePad::createViewMenu() {
         main->mdiArea->cascadeSubWindows();
     });
     menu->addSeparator();
-    addLater(menu, "mnuFileInfo", QStringLiteral("File &Info"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(addItem(menu, "mnuFileInfo", QStringLiteral("File &Info"),
+                    QKeySequence(Qt::CTRL | Qt::Key_I)),
+            &QAction::triggered, main, [this] { frmFileInfo::showFileInfo(main); });
     addLater(menu, "mnuClipBoard", QStringLiteral("&ClipBoard"));
     connect(addItem(menu, "mnuMultiClip", QStringLiteral("&MultiClip")), &QAction::triggered, main,
             [this] { frmMultiClip::showMultiClip(main); });
