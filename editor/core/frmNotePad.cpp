@@ -23,6 +23,7 @@
 #include "frmMDI.h"
 #include "frmMultiClip.h"
 #include "frmOptions.h"
+#include "frmSymbols.h"
 #include "frmTip.h"
 #include "modFileIO.h"
 
@@ -215,7 +216,8 @@ void frmNotePad::createEditMenu() {
     connect(addItem(mnuInsert, "mnuFilename", QStringLiteral("&Filename")), &QAction::triggered,
             this, [this] { insertText(modFileIO::FileNamePart(caption())); });
     mnuInsert->addSeparator();
-    addLater(mnuInsert, "mnuInsSymbol", QStringLiteral("&Symbol"));
+    connect(addItem(mnuInsert, "mnuInsSymbol", QStringLiteral("&Symbol")), &QAction::triggered,
+            main, [this] { frmSymbols::showSymbols(main); });
     mnuEdit->addSeparator();
     mnuWordWrap = addItem(mnuEdit, "mnuWordWrap", QStringLiteral("&Wordwrap"),
                           QKeySequence(Qt::CTRL | Qt::Key_W));
