@@ -17,6 +17,7 @@
 #include "WindowCommands.h"
 #include "formConvertToPDF.h"
 #include "frmAbout.h"
+#include "frmClipViewer.h"
 #include "frmCompare.h"
 #include "frmFileInfo.h"
 #include "frmFind.h"
@@ -287,7 +288,8 @@ void frmNotePad::createViewMenu() {
     connect(addItem(menu, "mnuFileInfo", QStringLiteral("File &Info"),
                     QKeySequence(Qt::CTRL | Qt::Key_I)),
             &QAction::triggered, main, [this] { frmFileInfo::showFileInfo(main); });
-    addLater(menu, "mnuClipBoard", QStringLiteral("&ClipBoard"));
+    connect(addItem(menu, "mnuClipBoard", QStringLiteral("&ClipBoard")), &QAction::triggered, main,
+            [this] { frmClipViewer::showClipViewer(main); });
     connect(addItem(menu, "mnuMultiClip", QStringLiteral("&MultiClip")), &QAction::triggered, main,
             [this] { frmMultiClip::showMultiClip(main); });
 }
