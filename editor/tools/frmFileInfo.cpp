@@ -79,6 +79,8 @@ frmFileInfo::frmFileInfo(frmMDI* mdi)
     const char* dateCaptions[] = {"Created:", "Last Modified:", "Last Accessed:"};
     for (int i = 0; i < 3; ++i) {
         lbldate[i] = valueLabel(designDate, QString::fromLatin1(dateCaptions[i]).chopped(1));
+        lbldate[i]->setMinimumWidth(
+            lbldate[i]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00 ")));
         dateRows->addRow(QString::fromLatin1(dateCaptions[i]), lbldate[i]);
     }
 
@@ -113,7 +115,7 @@ frmFileInfo::frmFileInfo(frmMDI* mdi)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picBorder);
     layout->addLayout(body, 1);
-    setFixedSize(470, 340);
+    setFixedSize(sizeHint().expandedTo(QSize(470, 340)));
 }
 
 frmFileInfo* frmFileInfo::loaded() {
