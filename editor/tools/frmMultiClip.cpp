@@ -121,8 +121,11 @@ bool frmMultiClip::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::RightButton)
+            // The right button keeps the selection the menu's Paste works on.
+            if (mouse->button() == Qt::RightButton) {
                 mnuMultiClip->popup(mouse->globalPosition().toPoint());
+                return true;
+            }
             break;
         }
         case QEvent::MouseMove: {
