@@ -19,10 +19,15 @@
 #include "WindowCommands.h"
 #include "formConvertToPDF.h"
 #include "frmAbout.h"
+#include "frmClipViewer.h"
+#include "frmCompare.h"
 #include "frmCrypto.h"
+#include "frmFileInfo.h"
 #include "frmFind.h"
 #include "frmMDI.h"
+#include "frmMultiClip.h"
 #include "frmOptions.h"
+#include "frmSymbols.h"
 #include "frmTip.h"
 #include "modFileIO.h"
 
@@ -223,7 +228,8 @@ void frmNotePad::createEditMenu() {
     connect(addItem(mnuInsert, "mnuFilename", QStringLiteral("&Filename")), &QAction::triggered,
             this, [this] { insertText(modFileIO::FileNamePart(caption())); });
     mnuInsert->addSeparator();
-    addLater(mnuInsert, "mnuInsSymbol", QStringLiteral("&Symbol"));
+    connect(addItem(mnuInsert, "mnuInsSymbol", QStringLiteral("&Symbol")), &QAction::triggered,
+            main, [this] { frmSymbols::showSymbols(main); });
     mnuEdit->addSeparator();
     mnuWordWrap = addItem(mnuEdit, "mnuWordWrap", QStringLiteral("&Wordwrap"),
                           QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -258,7 +264,8 @@ void frmNotePad::createSearchMenu() {
     menu->addSeparator();
     connect(addItem(menu, "mnuSearchFindFiles", QStringLiteral("Find File(s)")),
             &QAction::triggered, this, &frmNotePad::SearchFindFiles);
-    addLater(menu, "mnuCompareFiles", QStringLiteral("Compare Files"));
+    connect(addItem(menu, "mnuCompareFiles", QStringLiteral("Compare Files")), &QAction::triggered,
+            main, [this] { frmCompare::showCompare(main); });
 }
 
 void frmNotePad::createViewMenu() {
@@ -289,9 +296,13 @@ void frmNotePad::createViewMenu() {
         main->mdiArea->cascadeSubWindows();
     });
     menu->addSeparator();
-    addLater(menu, "mnuFileInfo", QStringLiteral("File &Info"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    addLater(menu, "mnuClipBoard", QStringLiteral("&ClipBoard"));
-    addLater(menu, "mnuMultiClip", QStringLiteral("&MultiClip"));
+    connect(addItem(menu, "mnuFileInfo", QStringLiteral("File &Info"),
+                    QKeySequence(Qt::CTRL | Qt::Key_I)),
+            &QAction::triggered, main, [this] { frmFileInfo::showFileInfo(main); });
+    connect(addItem(menu, "mnuClipBoard", QStringLiteral("&ClipBoard")), &QAction::triggered, main,
+            [this] { frmClipViewer::showClipViewer(main); });
+    connect(addItem(menu, "mnuMultiClip", QStringLiteral("&MultiClip")), &QAction::triggered, main,
+            [this] { frmMultiClip::showMultiClip(main); });
 }
 
 void frmNotePad::createFormatAndToolsMenus() {
@@ -576,14 +587,29 @@ void frmNotePad::Text1_SelChange() {
 }
 
 void frmNotePad::Text1_KeyDown(int& keyCode, int shift) {
-    if (shift != RichTextBox::vbCtrlMask)
+    // The text widget would handle the clipboard and selection keys itself,
+    // before the menu shortcuts: the editor's own commands run instead, so a
+    // keyboard copy reaches the multi-clipboard like a menu copy.
+    if (shift == 0 && keyCode == Qt::Key_Delete)
+        mnuEditDelete_Click();
+    else if (shift == RichTextBox::vbShiftMask && keyCode == Qt::Key_Delete)
+        EditCut();
+    else if (shift == RichTextBox::vbCtrlMask && keyCode == Qt::Key_Insert)
+        EditCopy();
+    else if (shift != RichTextBox::vbCtrlMask)
         return;
-    if (keyCode == Qt::Key_Z)
+    else if (keyCode == Qt::Key_Z)
         Undo();
     else if (keyCode == Qt::Key_Y)
         Redo();
     else if (keyCode == Qt::Key_V)
         EditPaste();
+    else if (keyCode == Qt::Key_C)
+        EditCopy();
+    else if (keyCode == Qt::Key_X)
+        EditCut();
+    else if (keyCode == Qt::Key_A)
+        mnuSelectAll_Click();
     else
         return;
     keyCode = 0;
@@ -664,6 +690,7 @@ void frmNotePad::EditCut() {
 
 void frmNotePad::EditCopy() {
     Text1->Copy();
+    frmMultiClip::collect(main);
 }
 
 void frmNotePad::EditPaste() {

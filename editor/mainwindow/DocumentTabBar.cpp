@@ -2,6 +2,7 @@
 
 #include "DocumentTable.h"
 #include "WindowCommands.h"
+#include "frmFileInfo.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 
@@ -50,7 +51,8 @@ void DocumentTabBar::createMenu() {
     // File information comes with its own window; printing a document from the
     // tab does nothing.
     mnuDocProperties = mnuDocTabs->addAction(QStringLiteral("Doc Properties"));
-    mnuDocProperties->setEnabled(false);
+    connect(mnuDocProperties, &QAction::triggered, main,
+            [this] { frmFileInfo::showFileInfo(main); });
     mnuPrintDocument = mnuDocTabs->addAction(QStringLiteral("Print Document"));
     mnuPrintDocument->setEnabled(false);
     mnuDocTabs->addSeparator();

@@ -6,6 +6,7 @@
 #include "ToolbarLayout.h"
 #include "WindowCommands.h"
 #include "frmCustomizeToolbar.h"
+#include "frmFileInfo.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 #include "modFileIO.h"
@@ -84,7 +85,7 @@ void MainToolbar::createActions() {
     for (auto it = documentProcedures().begin(); it != documentProcedures().end(); ++it)
         if (!documentsOffer(it.value()))
             actions.value(it.key())->setEnabled(false);
-    for (const char* key : {"PrintPreview", "Properties"})
+    for (const char* key : {"PrintPreview"})
         actions.value(QString::fromLatin1(key))->setEnabled(false);
 }
 
@@ -184,6 +185,8 @@ void MainToolbar::click(const QString& key) {
             main->windowCommands->tile(Qt::Horizontal);
         } else if (key == QLatin1String("SelWindow")) {
             main->FillSelWindowMenu();
+        } else if (key == QLatin1String("Properties")) {
+            frmFileInfo::showFileInfo(main);
         }
     } catch (const std::exception&) {
         // Every toolbar command passes over its failures.

@@ -235,7 +235,7 @@ private slots:
 
     void tabStylesAndDisabledEntries() {
         start();
-        QVERIFY(!mdi->documentTabs->mnuDocProperties->isEnabled());
+        QVERIFY(!mdi->documentTabs->mnuPrintDocument->isEnabled());
         mdi->documentTabs->mnuStyleFlatButtons->trigger();
         QVERIFY(mdi->documentTabs->style() == DocumentTabBar::Style::FlatButtons);
         QVERIFY(!mdi->tabDocuments->styleSheet().isEmpty());
@@ -272,7 +272,7 @@ private slots:
 
     void commandsNotInTheEditorYetStayDisabled() {
         start();
-        for (const char* key : {"Print", "PrintPreview", "Properties"})
+        for (const char* key : {"Print", "PrintPreview"})
             QVERIFY2(!button(key)->isEnabled(), key);
         QVERIFY(button("New")->isEnabled());
         QVERIFY(!MainToolbar::callByName(nullptr, "SaveFile"));

@@ -1,0 +1,26 @@
+#include "ActiveTextBox.h"
+
+#include "RichTextBox.h"
+#include "frmMDI.h"
+#include "frmNotePad.h"
+
+namespace ActiveTextBox {
+
+RichTextBox* of(frmMDI* main) {
+    frmNotePad* document = main ? main->activeDocument() : nullptr;
+    if (!document)
+        return nullptr;
+    // A window that never had the focus starts on its text box.
+    QWidget* control = document->focusWidget();
+    if (control && control != document && control != document->Text1 &&
+        !document->Text1->isAncestorOf(control))
+        return nullptr;
+    return document->Text1;
+}
+
+void insert(RichTextBox* box, const QString& text) {
+    box->setSelText(QString());
+    box->setSelText(text);
+}
+
+} // namespace ActiveTextBox
