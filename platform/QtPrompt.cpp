@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -147,6 +148,24 @@ bool QtPrompt::chooseColor(QWidget* parent, const QString& title, QColor& color)
 
 bool QtPrompt::choosePrinter(QWidget* parent, const QString& title, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompt::printDialog(QWidget* parent, const PrintRequest& request, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, request.selection);
+    if (request.selection)
+        printer.setPrintRange(QPrinter::Selection);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompt::printSetupDialog(QWidget* parent, const QString& title, QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, parent);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
     return dialog.exec() == QDialog::Accepted;

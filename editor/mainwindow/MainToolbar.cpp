@@ -6,6 +6,7 @@
 #include "ToolbarLayout.h"
 #include "WindowCommands.h"
 #include "frmCustomizeToolbar.h"
+#include "frmDocPreview.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 #include "modFileIO.h"
@@ -84,8 +85,7 @@ void MainToolbar::createActions() {
     for (auto it = documentProcedures().begin(); it != documentProcedures().end(); ++it)
         if (!documentsOffer(it.value()))
             actions.value(it.key())->setEnabled(false);
-    for (const char* key : {"PrintPreview", "Properties"})
-        actions.value(QString::fromLatin1(key))->setEnabled(false);
+    actions.value(QStringLiteral("Properties"))->setEnabled(false);
 }
 
 void MainToolbar::setLayout(const QStringList& layout) {
@@ -184,6 +184,8 @@ void MainToolbar::click(const QString& key) {
             main->windowCommands->tile(Qt::Horizontal);
         } else if (key == QLatin1String("SelWindow")) {
             main->FillSelWindowMenu();
+        } else if (key == QLatin1String("PrintPreview")) {
+            frmDocPreview::showModal(main->activeDocument());
         }
     } catch (const std::exception&) {
         // Every toolbar command passes over its failures.

@@ -272,8 +272,9 @@ private slots:
 
     void commandsNotInTheEditorYetStayDisabled() {
         start();
-        for (const char* key : {"Print", "PrintPreview", "Properties"})
-            QVERIFY2(!button(key)->isEnabled(), key);
+        QVERIFY(!button("Properties")->isEnabled());
+        for (const char* key : {"Print", "PrintPreview"})
+            QVERIFY2(button(key)->isEnabled(), key);
         QVERIFY(button("New")->isEnabled());
         QVERIFY(!MainToolbar::callByName(nullptr, "SaveFile"));
         QVERIFY(!MainToolbar::callByName(document(1), "NoSuchProcedure"));
