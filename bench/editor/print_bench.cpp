@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -92,17 +93,16 @@ int main(int argc, char** argv) {
                 pages, loadMs, lastMs, loadMs + lastMs);
 
     // Memory while pages are shown one after the other.
-    const double before = residentMb();
-    const int shown = quick ? 20 : 100;
+    const int shown = std::min(pages, quick ? 40 : 400);
+    std::printf("Resident memory while pages are shown:");
     timer.restart();
     for (int page = 1; page <= shown; ++page) {
         preview->cboPageNo->setCurrentIndex(page - 1);
         preview->cboPageNo_Click();
+        if (page == 1 || page % (shown / 4) == 0)
+            std::printf(" %.1f MB after %d,", residentMb(), page);
     }
-    const double perPage = elapsedMs(timer) / shown;
-    std::printf("Showing %d pages: %.1f ms a page; resident memory %.1f MB before, %.1f MB "
-                "after\n",
-                shown, perPage, before, residentMb());
+    std::printf(" %.1f ms a page\n", elapsedMs(timer) / shown);
     preview.reset();
 
     // Print to a PDF file: compose, lay out and write every page.

@@ -232,20 +232,34 @@ int frmDocPreview::PageCtnProc() {
     return pages->pageCount();
 }
 
-void frmDocPreview::FormPreviewPage(int page) {
-    PicX.fill(Qt::white);
-    QPainter painter(&PicX);
+void frmDocPreview::drawPage(QImage& picture, int page) const {
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::black);
-    painter.scale(drawScaleX, drawScaleY);
+    painter.scale(drawScaleX * picture.width() / PicX.width(),
+                  drawScaleY * picture.height() / PicX.height());
     pages->draw(page, &painter);
+}
+
+void frmDocPreview::FormPreviewPage(int page) {
+    shownPage = page;
+    drawPage(PicX, page);
 }
 
 bool frmDocPreview::ScaleImage(int level) {
     const QSize size = pictureSizes[level - 1];
-    const QImage scaled = size == PicX.size()
-                              ? PicX
-                              : PicX.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled;
+    if (size == PicX.size()) {
+        scaled = PicX;
+    } else if (size.width() > PicX.width() && pages) {
+        // Enlarged pixels would blur the text: the larger page is drawn afresh.
+        scaled = QImage(size, QImage::Format_RGB32);
+        if (!scaled.isNull())
+            drawPage(scaled, shownPage);
+    } else {
+        scaled = PicX.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     if (scaled.isNull()) {
         platform::messageBox(this,
                              QStringLiteral("Error occurred in sizing images. Cannot continue"));

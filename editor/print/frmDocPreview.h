@@ -82,6 +82,8 @@ private:
     void choosePage(int page);
     void setZoomLevel(int level);
     void failLoading();
+    // Draws a page of the layout into a picture of any size.
+    void drawPage(QImage& picture, int page) const;
 
     QPointer<frmNotePad> document;
     std::unique_ptr<FormatRange> range;
@@ -90,4 +92,5 @@ private:
     QSize pictureSizes[5];
     qreal drawScaleX = 1;
     qreal drawScaleY = 1;
+    int shownPage = 1;
 };

@@ -247,16 +247,22 @@ QWidget* frmPageSetup::headerFooterTab() {
     header->setBuddy(txtHeader);
     auto* footer = new QLabel(QStringLiteral("Page Footer"));
     footer->setBuddy(txtFooter);
-    auto* legend = new QVBoxLayout;
-    for (const char* line : {"^N = Document Name", "^P = Document Name and Path",
-                             "^D = Todays Date", "^T = Current Time"})
-        legend->addWidget(new QLabel(QString::fromLatin1(line)));
+    // Room for a few lines each, so both tabs keep the dialog small.
+    const int boxHeight = txtHeader->fontMetrics().lineSpacing() * 4 + 12;
+    txtHeader->setFixedHeight(boxHeight);
+    txtFooter->setFixedHeight(boxHeight);
+    auto* legend = new QGridLayout;
+    const char* lines[] = {"^N = Document Name", "^P = Document Name and Path", "^D = Todays Date",
+                           "^T = Current Time"};
+    for (int i = 0; i < 4; ++i)
+        legend->addWidget(new QLabel(QString::fromLatin1(lines[i])), i % 2, i / 2);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(header);
     layout->addWidget(txtHeader);
     layout->addWidget(footer);
     layout->addWidget(txtFooter);
     layout->addLayout(legend);
+    layout->addStretch();
     return page;
 }
 
