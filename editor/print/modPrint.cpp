@@ -317,6 +317,8 @@ void printText(frmNotePad* document) {
     ComposePrintText(document);
     platform::PrintRequest request;
     request.selection = document->Text1->SelLength() > 0;
+    // The job's name in the queue, and the name the dialog offers a PDF file.
+    Printer().setDocName(modFileIO::FileNamePart(document->caption()));
     if (!platform::prompt().printDialog(document, request, Printer()))
         return;
     const PrintSettings& margins = settings();
