@@ -1,5 +1,7 @@
 #include "QtPrompt.h"
 
+#include "PrintSetupDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -7,7 +9,6 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -165,10 +166,13 @@ bool QtPrompt::printDialog(QWidget* parent, const PrintRequest& request, QPrinte
 }
 
 bool QtPrompt::printSetupDialog(QWidget* parent, const QString& title, QPrinter& printer) {
-    QPageSetupDialog dialog(&printer, parent);
+    PrintSetupDialog dialog(printer, parent);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.apply();
+    return true;
 }
 
 } // namespace platform
