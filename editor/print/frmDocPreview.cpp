@@ -102,9 +102,6 @@ void frmDocPreview::buildControls() {
         QLabel* picture = new QLabel(PicZ);
         picture->setObjectName(QStringLiteral("Pic%1").arg(level));
         picture->setAccessibleName(QStringLiteral("Page at %1 %").arg(PreviewZoom::text(level)));
-        picture->setFrameShape(QFrame::Box);
-        picture->setLineWidth(1);
-        picture->setScaledContents(true);
         picture->hide();
         Pic[level - 1] = picture;
     }
@@ -265,7 +262,13 @@ bool frmDocPreview::ScaleImage(int level) {
                              QStringLiteral("Error occurred in sizing images. Cannot continue"));
         return false;
     }
-    Pic[level - 1]->setPixmap(QPixmap::fromImage(scaled));
+    // The single-line border goes into the picture, which keeps its exact size.
+    QPixmap picture = QPixmap::fromImage(scaled);
+    QPainter border(&picture);
+    border.setPen(Qt::black);
+    border.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    border.end();
+    Pic[level - 1]->setPixmap(picture);
     return true;
 }
 
