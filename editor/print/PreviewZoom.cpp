@@ -7,14 +7,15 @@ namespace PreviewZoom {
 namespace {
 const char* const texts[Levels] = {"150", "100", "75", "50", "25"};
 
+// Whole twips, halves to even (the default rounding mode).
 int scaled(int twips, int level) {
     switch (level) {
     case 1:
-        return int(std::lround(twips * std::sqrt(1.5)));
+        return int(std::nearbyint(twips * std::sqrt(1.5)));
     case 2:
         return twips;
     default:
-        return int(std::lround(twips * (level == 3 ? 0.75 : level == 4 ? 0.5 : 0.25)));
+        return int(std::nearbyint(twips * (level == 3 ? 0.75 : level == 4 ? 0.5 : 0.25)));
     }
 }
 } // namespace
