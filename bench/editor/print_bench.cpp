@@ -113,5 +113,16 @@ int main(int argc, char** argv) {
     std::printf("Printing %d pages to PDF: %.0f ms (goal under 5000 ms), %.1f MB file%s\n", pages,
                 printMs, double(QFileInfo(pdf).size()) / (1024 * 1024),
                 prompt.messages().isEmpty() ? "" : " - FAILED");
+
+    // One paragraph of 1 MB (no line breaks): pages cost what they show.
+    QString paragraph;
+    for (int i = 0; paragraph.size() < 1000000; ++i)
+        paragraph += QStringLiteral("word") + QString::number(i) + QLatin1Char(' ');
+    document->Text1->setText(paragraph);
+    timer.restart();
+    preview = std::make_unique<frmDocPreview>(document);
+    preview->Form_Load();
+    std::printf("Preview of a 1 MB paragraph (%d pages): open %.0f ms\n", preview->TotalPages,
+                elapsedMs(timer));
     return 0;
 }

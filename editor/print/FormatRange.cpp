@@ -10,8 +10,10 @@ namespace {
 const QString lineEnd = QStringLiteral("\r\n");
 }
 
-FormatRange::FormatRange(const QString& text, const QFont& textFont, QPaintDevice* measure)
-    : length(int(text.size())), font(textFont, measure), device(measure) {
+FormatRange::FormatRange(const QString& text, const QFont& textFont, QPaintDevice* measure,
+                         int pieceLength)
+    : length(int(text.size())), font(textFont, measure), device(measure),
+      chunk(std::max(pieceLength, 16)) {
     int start = 0;
     while (true) {
         const int end = int(text.indexOf(lineEnd, start));
@@ -46,22 +48,44 @@ int FormatRange::format(int first, const QRectF& rect, QPainter* painter) const 
         offset = 0;
     }
     for (; paragraph < paragraphs.size(); ++paragraph, offset = 0) {
-        QTextLayout layout(paragraphs[paragraph].mid(offset), font, device);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(std::max<qreal>(width, 0));
-            if (width <= 0 || y + line.height() > rect.bottom()) {
-                layout.endLayout();
-                return placed ? starts[paragraph] + offset + line.textStart() : NoProgress;
+        const QString& text = paragraphs[paragraph];
+        // A long paragraph is laid out a piece at a time, so a page costs
+        // what it shows and not the rest of the paragraph. A piece's last
+        // line may be cut short by the piece's end: it is laid out again at
+        // the start of the next piece.
+        int piece = chunk;
+        while (true) {
+            const bool whole = text.size() - offset <= piece;
+            QTextLayout layout(whole ? text.mid(offset) : text.mid(offset, piece), font, device);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            int again = -1; // where the next piece starts
+            QTextLine line = layout.createLine();
+            while (line.isValid()) {
+                line.setLineWidth(std::max<qreal>(width, 0));
+                QTextLine next = layout.createLine();
+                if (!whole && !next.isValid()) {
+                    again = line.textStart();
+                    break;
+                }
+                if (width <= 0 || y + line.height() > rect.bottom()) {
+                    layout.endLayout();
+                    return placed ? starts[paragraph] + offset + line.textStart() : NoProgress;
+                }
+                line.setPosition(QPointF(0, 0));
+                if (painter)
+                    line.draw(painter, QPointF(rect.left(), y));
+                y += line.height();
+                placed = true;
+                line = next;
             }
-            line.setPosition(QPointF(0, 0));
-            if (painter)
-                line.draw(painter, QPointF(rect.left(), y));
-            y += line.height();
-            placed = true;
+            layout.endLayout();
+            if (again < 0)
+                break;
+            if (again == 0)
+                piece *= 2; // one line longer than the piece: take more
+            offset += again;
         }
-        layout.endLayout();
     }
     return length;
 }

@@ -22,7 +22,9 @@ class FormatRange {
 public:
     static constexpr int NoProgress = -1;
 
-    FormatRange(const QString& text, const QFont& font, QPaintDevice* measure);
+    // `pieceLength`: how much of a long paragraph is laid out at a time.
+    FormatRange(const QString& text, const QFont& font, QPaintDevice* measure,
+                int pieceLength = 8192);
 
     int textLength() const { return length; }
 
@@ -42,4 +44,5 @@ private:
     QFont font;
     QPaintDevice* device = nullptr;
     qreal tabStop = 0;
+    int chunk = 8192;
 };

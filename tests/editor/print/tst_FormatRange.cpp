@@ -73,6 +73,32 @@ private slots:
             QCOMPARE(threeLines[page], oneLine[page * 3]);
     }
 
+    void longParagraphLaidOutInPieces_data() {
+        QTest::addColumn<int>("piece");
+        QTest::newRow("short pieces") << 40;
+        QTest::newRow("odd pieces") << 333;
+        QTest::newRow("one line a piece") << 16;
+    }
+    void longParagraphLaidOutInPieces() {
+        QFETCH(int, piece);
+        const QString text =
+            "start\r\n" + longParagraph(400) + "\r\n" + QString(300, QChar('x')) + "\r\nend";
+        const FormatRange whole(text, font, &device, 1 << 20);
+        const FormatRange pieces(text, font, &device, piece);
+        for (qreal lines : {1.0, 4.0, 7.0})
+            QCOMPARE(starts(pieces, 200, lines), starts(whole, 200, lines));
+        // Drawn the same too.
+        QImage a(300, 400, QImage::Format_RGB32), b(300, 400, QImage::Format_RGB32);
+        a.fill(Qt::white);
+        b.fill(Qt::white);
+        QPainter pa(&a), pb(&b);
+        const QRectF rect(10, 10, 200, 20 * lineHeight());
+        QCOMPARE(pieces.format(0, rect, &pb), whole.format(0, rect, &pa));
+        pa.end();
+        pb.end();
+        QCOMPARE(a, b);
+    }
+
     void emptyLinesTakeTheirRoom() {
         const QString text = "a\r\n\r\n\r\nb";
         const FormatRange range(text, font, &device);
