@@ -10,8 +10,12 @@
 //
 // Every event whose time is the tick's minute is alerted (its line brought up
 // and selected), in list order. Its sound is handed out once for that minute:
-// later ticks of the same minute alert the event again, silently. At 00:01 a
-// tick only reloads the day.
+// later ticks of the same minute alert the event again, silently.
+//
+// Minutes no tick saw (the machine slept, or the program was busy) are not
+// lost: the next tick first alerts, once each and in time order, today's
+// events of every minute since the previous tick. Earlier days are not
+// replayed.
 class AlertRules {
 public:
     struct Alert {
@@ -19,7 +23,6 @@ public:
         QString sound; // the file to play now; empty: alert silently
     };
     struct Tick {
-        bool reloadOnly = false;
         QVector<Alert> alerts;
     };
 
@@ -28,6 +31,10 @@ public:
     Tick tick(QVector<TodayEvent>& events, const QDateTime& now);
 
 private:
+    void alertMissed(QVector<TodayEvent>& events, const QDateTime& now, Tick& result) const;
+    void alertCurrent(QVector<TodayEvent>& events, const QDateTime& now, Tick& result);
+
+    QDateTime lastTick;   // the minute of the previous tick; invalid before the first
     QString minute;       // the minute of the sounds in `played`
     QSet<QString> played; // events whose sound played in that minute
 };

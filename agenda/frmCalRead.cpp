@@ -75,12 +75,8 @@ void frmCalRead::Timer1_Timer() {
     try {
         LoadTodayEvents();
         FillDayList();
+        // The day is reloaded first, so a new day's first minutes alert too.
         AlertRules::Tick tick = alerts.tick(TodayEvents, platform::clock().now());
-        if (tick.reloadOnly) {
-            LoadTodayEvents();
-            FillDayList();
-            return;
-        }
         for (const AlertRules::Alert& alert : tick.alerts) {
             ShowAgendaWindow(this);
             lstcal->setCurrentRow(alert.listindex);

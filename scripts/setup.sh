@@ -5,7 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
 PACKAGES="cmake g++ ninja-build ccache qt6-base-dev libqt6sql6-sqlite libsqlite3-dev \
-xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils qpdf imagemagick xdotool"
+xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils qpdf imagemagick xdotool \
+libsodium-dev pkg-config"
 
 install_missing_packages() {
     local missing=()

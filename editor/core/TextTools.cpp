@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -37,10 +36,13 @@ bool readScratch(const QString& path, QString& text, QString* error) {
     return false;
 }
 
+// A plain write: the scratch file lives for one command, so it is not worth
+// waiting for the disk to confirm it (as saving a document does).
 bool writeScratch(const QString& path, const QString& text, QString* error) {
-    QSaveFile file(path);
+    QFile file(path);
     const QByteArray bytes = text.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        file.write(bytes) == bytes.size() && file.flush())
         return true;
     if (error)
         *error = file.errorString();
@@ -72,8 +74,10 @@ QString TextTools::sortedText(const QString& text, bool descending) {
         std::reverse(lines.begin(), lines.end());
     QString sorted;
     sorted.reserve(text.size() + 2 * lines.size());
-    for (const QString& line : lines)
-        sorted += line + QLatin1String("\r\n");
+    for (const QString& line : lines) {
+        sorted += line;
+        sorted += QLatin1String("\r\n");
+    }
     return sorted;
 }
 
@@ -82,7 +86,7 @@ bool TextTools::sortDocument(RichTextBox& box, const QString& scratchPath, bool 
     const TextFileFormat format =
         box.fileType() == RichTextBox::rtfText ? box.fileFormat() : TextFileFormat::newDocument();
     QString text;
-    bool done = box.SaveFile(scratchPath, RichTextBox::rtfText, error) &&
+    bool done = writeScratch(scratchPath, box.Text(), error) &&
                 readScratch(scratchPath, text, error) &&
                 writeScratch(scratchPath, sortedText(text, descending), error) &&
                 box.LoadFile(scratchPath, RichTextBox::rtfText, error);

@@ -1,5 +1,7 @@
 #include "frmNotePad.h"
 
+#include "DocumentRecovery.h"
+
 #include "AppPaths.h"
 #include "Clock.h"
 #include "ColorSetting.h"
@@ -17,6 +19,7 @@
 #include "WindowCommands.h"
 #include "formConvertToPDF.h"
 #include "frmAbout.h"
+#include "frmCrypto.h"
 #include "frmDocPreview.h"
 #include "frmFind.h"
 #include "frmMDI.h"
@@ -79,6 +82,14 @@ frmNotePad::frmNotePad(frmMDI* mdi) : QWidget(nullptr), main(mdi) {
     picLines->setObjectName(QStringLiteral("picLines"));
     picLines->hide();
     setFocusProxy(Text1);
+    DocumentRecovery::Document recovered;
+    recovered.box = Text1;
+    recovered.changed = [this] { return loaded && isChanged(); };
+    recovered.path = [this] { return isUntitled() ? QString() : caption(); };
+    recovered.caption = [this] { return caption(); };
+    recovered.slot = [this] { return slot; };
+    recovery = new DocumentRecovery(recovered, this);
+    recovery->setStore(main->recoveryStore());
     createMenus();
     wireTextBox();
 }
@@ -311,7 +322,8 @@ void frmNotePad::createFormatAndToolsMenus() {
     menuList << tools;
     connect(addItem(tools, "mnuFont", QStringLiteral("&Font")), &QAction::triggered, this,
             &frmNotePad::mnuFont_Click);
-    addLater(tools, "mnuCrypto", QStringLiteral("&Crypto"));
+    connect(addItem(tools, "mnuCrypto", QStringLiteral("&Crypto")), &QAction::triggered, main,
+            [this] { frmCrypto::showCrypto(main); });
     tools->addSeparator();
     connect(addItem(tools, "mnuCustomizeToolbar", QStringLiteral("Customize &Toolbar")),
             &QAction::triggered, main->toolbar, &MainToolbar::customize);
@@ -504,6 +516,7 @@ void frmNotePad::closeEvent(QCloseEvent* event) {
 
 void frmNotePad::Form_Unload() {
     loaded = false;
+    recovery->discard();
     main->removeDocumentTab(tabKey());
     main->documents().freeSlot(slot);
     // The window stays in its slot for reuse; its text, history and typing
@@ -541,6 +554,7 @@ void frmNotePad::Text1_Change() {
         return;
     Text1->setTag(docChanged);
     closeAnswered = false;
+    recovery->changed();
     drawLinesWhenShown();
     if (history.TrackChanges) {
         history.record(Text1->undoElement());
@@ -758,8 +772,10 @@ void frmNotePad::mnuRevertToSaved_Click() {
     if (answer == platform::MsgAnswer::Yes) {
         QString error;
         if (modFileIO::isReadableFile(caption()) &&
-            Text1->LoadFile(caption(), RichTextBox::rtfRTF, &error))
+            Text1->LoadFile(caption(), RichTextBox::rtfRTF, &error)) {
             mnuRevertToSaved->setEnabled(false);
+            recovery->discard();
+        }
         else
             platform::messageBox(main, QStringLiteral("Can't open file: ") + caption(),
                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning,

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class DocumentRecovery;
 class QAction;
 class QMenu;
 class QMdiSubWindow;
@@ -68,6 +69,8 @@ public:
 
     RichTextBox* Text1 = nullptr;
     RichTextBox* rtfTmp = nullptr;
+    // The recovery file of the unsaved text.
+    DocumentRecovery* recovery = nullptr;
     GutterPicture* picLines = nullptr;
     UndoHistory history;
     bool WordWrapOn = false;

@@ -1,5 +1,7 @@
 #include "modFileIO.h"
 
+#include "DocumentRecovery.h"
+
 #include "AppPaths.h"
 #include "FileSaver.h"
 #include "Prompt.h"
@@ -263,6 +265,7 @@ bool WriteDocumentFile(frmNotePad* document, const QString& path) {
     document->Text1->setFileFormat(type, format);
     document->setFilePath(path);
     document->Text1->setTag(QStringLiteral("docUnchanged"));
+    document->recovery->discard();
     updateStatusIfShown();
     return true;
 }

@@ -12,6 +12,8 @@
 #include "QuilloLogo.h"
 #include "RecentFileMenu.h"
 #include "RecentFiles.h"
+#include "RecoveryOffer.h"
+#include "RecoveryStore.h"
 #include "RichTextBox.h"
 #include "SearchState.h"
 #include "SettingsStore.h"
@@ -61,7 +63,7 @@ QStringList droppedPaths(const QMimeData* data) {
 
 } // namespace
 
-frmMDI::frmMDI() : QMainWindow(nullptr) {
+frmMDI::frmMDI() : QMainWindow(nullptr), recovery(std::make_unique<RecoveryStore>()) {
     running = this;
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(SettingsStore::AppTitle);
@@ -89,6 +91,7 @@ frmMDI::~frmMDI() {
     for (int slot = 1; slot <= table.count(); ++slot)
         if (frmNotePad* document = table.window(slot))
             delete document->frame();
+    RecoveryOffer::endSession(*recovery);
     if (running == this)
         running = nullptr;
 }
@@ -170,6 +173,7 @@ void frmMDI::Form_Load(frmSplash* splash, const QString& commandLine) {
             throw std::runtime_error("The program's folder cannot be made the current folder.");
         table = DocumentTable();
         show();
+        recovery->start();
         frmNotePad* first = loadDocumentWindow(1);
         first->setCaption(QStringLiteral("Untitled: 1"));
         showDocument(first);
@@ -188,6 +192,7 @@ void frmMDI::Form_Load(frmSplash* splash, const QString& commandLine) {
         if (splash)
             splash->trUnloadSplash->start();
         openCommandLine(commandLine);
+        RecoveryOffer::offer(*this, *recovery);
     } catch (const std::exception& error) {
         ShowErrorBox(-1, QString::fromLocal8Bit(error.what()), QStringLiteral("frmMDI.Form_Load"));
         // The splash must not stay on top of a window that is in use.

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -26,6 +27,7 @@ class SideBar;
 class frmNotePad;
 class frmSplash;
 class FindResultsList;
+class RecoveryStore;
 
 // The editor's main window: a multi-document frame holding the document windows
 // `frmNotePad` through the `DocumentTable`, with toolbar, document tabs, sidebar
@@ -44,6 +46,8 @@ public:
     void Form_Load(frmSplash* splash, const QString& commandLine);
 
     DocumentTable& documents() { return table; }
+    // The recovery files of this run's unsaved documents.
+    RecoveryStore* recoveryStore() { return recovery.get(); }
     RecentFiles& recentFiles() { return *recent; }
     PrintSettings printSettings;
 
@@ -150,4 +154,5 @@ private:
     DocumentTable table;
     RecentFiles* recent = nullptr;
     bool endingAtOnce = false;
+    std::unique_ptr<RecoveryStore> recovery;
 };

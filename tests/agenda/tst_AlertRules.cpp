@@ -31,7 +31,6 @@ private slots:
         AlertRules rules;
         QVector<TodayEvent> events = day();
         AlertRules::Tick tick = rules.tick(events, at(14, 30, 10));
-        QVERIFY(!tick.reloadOnly);
         QCOMPARE(tick.alerts.size(), 2);
         QCOMPARE(tick.alerts.at(0).listindex, 1);
         QCOMPARE(tick.alerts.at(0).sound, QStringLiteral("/s/bell.wav"));
@@ -58,7 +57,8 @@ private slots:
         rules.tick(events, at(14, 30, 10));
         events = day();
         AlertRules::Tick tomorrow = rules.tick(events, at(14, 30, 10, 16));
-        QCOMPARE(tomorrow.alerts.at(0).sound, QStringLiteral("/s/bell.wav"));
+        QCOMPARE(tomorrow.alerts.size(), 3); // 09:00 was missed, then the minute's two
+        QCOMPARE(tomorrow.alerts.at(1).sound, QStringLiteral("/s/bell.wav"));
     }
 
     void otherMinutesAlertNothing() {
@@ -66,20 +66,69 @@ private slots:
         QVector<TodayEvent> events = day();
         QVERIFY(rules.tick(events, at(14, 29, 59)).alerts.isEmpty());
         QCOMPARE(events.at(1).sound, QStringLiteral("/s/bell.wav"));
-        AlertRules::Tick silent = rules.tick(events, at(14, 31));
+        AlertRules::Tick silent = AlertRules().tick(events, at(14, 31));
         QCOMPARE(silent.alerts.size(), 1);
         QVERIFY(silent.alerts.at(0).sound.isEmpty()); // no sound path: alerted silently
     }
 
-    void oneMinutePastMidnightOnlyReloads() {
+    // The first minute of a new day alerts like any other.
+    void oneMinutePastMidnightAlerts() {
         AlertRules rules;
         QVector<TodayEvent> events = {makeEvent("00:01", "/s/bell.wav", 0)};
         AlertRules::Tick tick = rules.tick(events, at(0, 1, 20));
-        QVERIFY(tick.reloadOnly);
-        QVERIFY(tick.alerts.isEmpty());
-        QCOMPARE(events.at(0).sound, QStringLiteral("/s/bell.wav"));
-        events = {makeEvent("00:00", "/s/bell.wav", 0)};
-        QCOMPARE(rules.tick(events, at(0, 0, 20)).alerts.size(), 1);
+        QCOMPARE(tick.alerts.size(), 1);
+        QCOMPARE(tick.alerts.at(0).sound, QStringLiteral("/s/bell.wav"));
+    }
+
+    // Each row: the previous tick, this tick, and the alerts this tick gives
+    // as "listindex:sound" in order. The day is unsorted on purpose: missed
+    // events come in time order.
+    void missedMinutes_data() {
+        QTest::addColumn<QDateTime>("previous");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("normal ticks miss nothing")
+            << at(14, 29, 50) << at(14, 30, 20) << QStringList{"1:bell", "2:gong"};
+        QTest::newRow("suspend over several events")
+            << at(8, 0, 5) << at(14, 31, 10) << QStringList{"0:", "1:bell", "2:gong", "3:"};
+        QTest::newRow("busy for two minutes")
+            << at(14, 29, 55) << at(14, 31, 5) << QStringList{"1:bell", "2:gong", "3:"};
+        QTest::newRow("gap across midnight: today only")
+            << at(23, 58, 0, 14) << at(9, 5, 0) << QStringList{"4:chime", "0:"};
+        QTest::newRow("clock set back replays nothing")
+            << at(15, 0, 0) << at(14, 30, 0) << QStringList{"1:bell", "2:gong"};
+    }
+
+    void missedMinutes() {
+        QFETCH(QDateTime, previous);
+        QFETCH(QDateTime, now);
+        QFETCH(QStringList, expected);
+        auto unsortedDay = [] {
+            QVector<TodayEvent> events = day();
+            for (TodayEvent& e : events)
+                e.sound.replace("/s/", "").replace(".wav", "");
+            events.append(makeEvent("00:00", "chime", 4));
+            return events;
+        };
+        AlertRules rules;
+        QVector<TodayEvent> events = unsortedDay();
+        rules.tick(events, previous);
+        events = unsortedDay();
+        QStringList got;
+        for (const AlertRules::Alert& alert : rules.tick(events, now).alerts)
+            got << QString::number(alert.listindex) + ':' + alert.sound;
+        QCOMPARE(got, expected);
+    }
+
+    // A missed event is alerted once: the next normal tick leaves it alone.
+    void missedEventsAlertOnce() {
+        AlertRules rules;
+        QVector<TodayEvent> events = day();
+        rules.tick(events, at(8, 0));
+        events = day();
+        QCOMPARE(rules.tick(events, at(10, 0)).alerts.size(), 1);
+        events = day();
+        QVERIFY(rules.tick(events, at(10, 0, 30)).alerts.isEmpty());
     }
 };
 

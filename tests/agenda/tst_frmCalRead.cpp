@@ -108,15 +108,23 @@ private slots:
         QCOMPARE(shell->opened.size(), 2); // no sound path: alerted silently
     }
 
-    void oneMinutePastMidnightOnlyReloads() {
-        addEvent(today, "00:01:00", "Night", "/s/night.wav");
+    // Asleep over midnight: the new day is loaded, then its minutes so far
+    // alert in time order, 00:01 included.
+    void newDaysFirstMinutesAlertAfterTheReload() {
+        const QDate tomorrow = today.addDays(1);
+        addEvent(tomorrow, "00:01:00", "Night", "/s/night.wav");
+        addEvent(tomorrow, "00:00:00", "Midnight", "/s/midnight.wav");
+        addEvent(today, "23:59:00", "Yesterday", "/s/old.wav");
+        at(23, 58, 40);
         frmCalRead view;
-        view.hide();
-        at(0, 1, 30);
         view.Timer1_Timer();
-        QVERIFY(!view.isVisible());
-        QVERIFY(shell->opened.isEmpty());
-        QCOMPARE(view.lstcal->count(), 1);
+        view.hide();
+        clock->set(QDateTime(tomorrow, QTime(0, 1, 30)));
+        view.Timer1_Timer();
+        QVERIFY(view.isVisible());
+        QCOMPARE(view.lstcal->count(), 2);
+        QCOMPARE(view.lstcal->currentRow(), 1);
+        QCOMPARE(shell->opened, (QStringList{"/s/midnight.wav", "/s/night.wav"}));
     }
 
     void eventsAddedMeanwhileAppearAtTheNextTick() {

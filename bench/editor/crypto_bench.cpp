@@ -1,0 +1,91 @@
+// Prints the speed of the encrypted documents: the password check value
+// (Hash, two slow password hashes), and encrypting and decrypting a 10 MB
+// document through the crypto window, each including the password hashes,
+// the scratch file and loading the result into the document.
+//   crypto_bench [--quick]
+#include "Cipher.h"
+#include "EncryptedDocument.h"
+#include "RichTextBox.h"
+#include "ScriptedPrompt.h"
+#include "SettingsStore.h"
+#include "frmCrypto.h"
+#include "frmMDI.h"
+#include "frmNotePad.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double seconds(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// About `bytes` characters in lines of about 60, with some outside ASCII.
+QString makeText(qint64 bytes) {
+    QString text;
+    text.reserve(bytes + 80);
+    for (int i = 0; text.size() < bytes; ++i)
+        text += QStringLiteral("Line %1: Zoë — 東京 ✓ the quick brown fox jumps over\r\n").arg(i);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    QApplication app(argc, argv);
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    SettingsStore::write("StartUp", "ShowTip", "0");
+    platform::ScriptedPrompt prompt;
+    frmMDI mdi;
+    mdi.endProgram = [] {};
+    mdi.Form_Load(nullptr, QString());
+    frmNotePad* document = mdi.activeDocument();
+
+    std::printf("Hash: %.3f s\n",
+                seconds([] { EncryptedDocument::Hash("15.12.26 45296.52 0011223344"); }));
+
+    const QString plain = makeText(quick ? 1000000 : 10000000);
+    const double megabytes = double(plain.toUtf8().size()) / 1e6;
+    document->Text1->setText(plain);
+    QApplication::processEvents();
+
+    frmCrypto* window = frmCrypto::showCrypto(&mdi);
+    window->txtPassword1->setText(QStringLiteral("correct horse"));
+    window->txtPassword2->setText(QStringLiteral("correct horse"));
+    const double encrypt = seconds([window] { window->cmdEncrypt_Click(); });
+    window->close();
+    std::printf("Encrypt %.1f MB (window, password hashes included): %.2f s\n", megabytes, encrypt);
+
+    window = frmCrypto::showCrypto(&mdi);
+    window->txtPassword1->setText(QStringLiteral("correct horse"));
+    const double decrypt = seconds([window] { window->cmdDecrypt_Click(); });
+    window->close();
+    std::printf("Decrypt %.1f MB (window, password hash included): %.2f s\n", megabytes, decrypt);
+    if (document->Text1->Text() != plain || !prompt.messages().isEmpty())
+        std::printf("  [the round trip did not give the text back]\n");
+
+    // The cipher alone, without the window and the text control.
+    Cipher cipher;
+    const QByteArray bytes = plain.toUtf8();
+    const double bare = seconds([&] {
+        cipher.setKeyString("key");
+        cipher.setText(bytes);
+        cipher.DoXor();
+        cipher.Stretch();
+        cipher.Shrink();
+    });
+    std::printf("Cipher alone (key, DoXor, Stretch, Shrink) on %.1f MB: %.2f s\n", megabytes, bare);
+    return 0;
+}

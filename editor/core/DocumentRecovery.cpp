@@ -1,0 +1,95 @@
+#include "DocumentRecovery.h"
+
+#include "RecoveryStore.h"
+#include "RichTextBox.h"
+
+#include <QDateTime>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// One thread: the queue keeps the order of writes and removals.
+QThreadPool& recoveryThread() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+// The bytes Save would write; a text its encoding cannot hold is kept as
+// UTF-8, since Save would ask first.
+QByteArray plainBytes(const TextSnapshot& snapshot, TextFileFormat format) {
+    const QString text = snapshot.toString();
+    if (!format.canEncode(text))
+        format.encoding = TextFileFormat::Encoding::Utf8;
+    return format.encode(text);
+}
+
+} // namespace
+
+DocumentRecovery::DocumentRecovery(const Document& document, QObject* parent)
+    : QObject(parent), document(document), timer(new QTimer(this)) {
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, &DocumentRecovery::writeNow);
+}
+
+void DocumentRecovery::changed() {
+    if (!store)
+        return;
+    if (!timer->isActive())
+        pendingSince.start();
+    const qint64 waited = pendingSince.elapsed();
+    timer->start(int(std::clamp<qint64>(LongestWaitMs - waited, 0, PauseMs)));
+}
+
+void DocumentRecovery::writeNow() {
+    timer->stop();
+    if (!store || !store->started())
+        return;
+    if (!document.changed()) {
+        enqueueRemoval();
+        return;
+    }
+    RecoveryStore::Entry entry;
+    entry.id = store->idFor(document.slot());
+    entry.path = document.path();
+    entry.caption = document.caption();
+    entry.time = QDateTime::currentDateTimeUtc();
+    RichTextBox* box = document.box;
+    entry.rich = box->fileType() == RichTextBox::rtfRTF;
+    // Rich text needs the text box's formats, which live on this thread.
+    if (entry.rich)
+        entry.bytes = box->rtfBytes();
+    const TextSnapshot snapshot = box->snapshot();
+    const TextFileFormat format = box->fileFormat();
+    const RecoveryStore* target = store;
+    written = true;
+    recoveryThread().start([target, entry, snapshot, format]() mutable {
+        if (!entry.rich)
+            entry.bytes = plainBytes(snapshot, format);
+        target->write(entry);
+    });
+}
+
+void DocumentRecovery::discard() {
+    timer->stop();
+    if (store && written)
+        enqueueRemoval();
+}
+
+void DocumentRecovery::enqueueRemoval() {
+    written = false;
+    const QString id = store->idFor(document.slot());
+    const RecoveryStore* target = store;
+    recoveryThread().start([target, id] { target->remove(id); });
+}
+
+void DocumentRecovery::waitForWrites() {
+    recoveryThread().waitForDone();
+}

@@ -1,0 +1,399 @@
+#include "frmCrypto.h"
+
+#include "BannerPicture.h"
+#include "Clock.h"
+#include "EncryptedDocument.h"
+#include "Prompt.h"
+#include "RichTextBox.h"
+#include "SettingsStore.h"
+#include "frmMDI.h"
+#include "frmNotePad.h"
+#include "modFileIO.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+namespace {
+
+QPointer<frmCrypto> theWindow;
+
+QLabel* label(const char* name, const QString& caption) {
+    auto* l = new QLabel(caption);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLineEdit* passwordBox(const char* name, const QString& accessibleName) {
+    auto* box = new QLineEdit;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
+    box->setAccessibleName(accessibleName);
+    box->setMinimumWidth(200);
+    return box;
+}
+
+QPushButton* button(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+frmCrypto::frmCrypto(frmMDI* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      main(owner) {
+    setObjectName(QStringLiteral("frmCrypto"));
+    setWindowTitle(QStringLiteral("Crypto"));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    createControls();
+    createLayout();
+}
+
+frmCrypto::~frmCrypto() {
+    removeScratch();
+}
+
+frmCrypto* frmCrypto::loaded() {
+    return theWindow;
+}
+
+QString frmCrypto::scratchPath() {
+    return modFileIO::TempFolder() + QStringLiteral("/zedwork.tmp");
+}
+
+void frmCrypto::removeScratch() {
+    QFile::remove(scratchPath());
+}
+
+frmCrypto* frmCrypto::showCrypto(frmMDI* main) {
+    if (theWindow)
+        theWindow->close();
+    auto* window = new frmCrypto(main);
+    if (!window->Form_Load()) {
+        delete window;
+        return nullptr;
+    }
+    theWindow = window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->txtPassword1->setFocus();
+    return window;
+}
+
+// ---------------------------------------------------------------- building
+
+void frmCrypto::createControls() {
+    picBorder = new BannerPicture(QStringLiteral("Quillo Crypto"));
+    lblFileName = label("lblFileName", QString());
+    lblFileName->setAccessibleDescription(QStringLiteral("Name of the document"));
+    Label2 = label("Label2", QStringLiteral("Filename:"));
+    txtPassword1 = passwordBox("txtPassword1", QStringLiteral("Password"));
+    lblPassword1 = label("lblPassword1", QStringLiteral("Enter password:"));
+    lblPassword1->setBuddy(txtPassword1);
+    txtPassword2 = passwordBox("txtPassword2", QStringLiteral("Retyped password"));
+    lblPassword2 = label("lblPassword2", QStringLiteral("Retype password:"));
+    lblPassword2->setBuddy(txtPassword2);
+    lblStatus = label("lblStatus", QStringLiteral("Status"));
+    lblStatus->setAccessibleDescription(QStringLiteral("What the window is doing"));
+    pgbProgress = new QProgressBar;
+    pgbProgress->setObjectName(QStringLiteral("pgbProgress"));
+    pgbProgress->setAccessibleName(QStringLiteral("Progress"));
+    pgbProgress->setTextVisible(false);
+    pgbProgress->setValue(0);
+    QSizePolicy keepPlace = pgbProgress->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    pgbProgress->setSizePolicy(keepPlace);
+    cmdEncrypt = button("cmdEncrypt", QStringLiteral("&Encrypt"));
+    cmdDecrypt = button("cmdDecrypt", QStringLiteral("&Decrypt"));
+    cmdClose = button("cmdClose", QStringLiteral("&Close"));
+    connect(cmdEncrypt, &QPushButton::clicked, this, &frmCrypto::cmdEncrypt_Click);
+    connect(cmdDecrypt, &QPushButton::clicked, this, &frmCrypto::cmdDecrypt_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmCrypto::cmdClose_Click);
+    // The log records what the cipher did but is never shown.
+    txtLog = new QPlainTextEdit(QStringLiteral("Text1"), this);
+    txtLog->setObjectName(QStringLiteral("txtLog"));
+    txtLog->setAccessibleName(QStringLiteral("Log"));
+    txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtLog->setEnabled(false);
+    txtLog->hide();
+}
+
+void frmCrypto::createLayout() {
+    auto* fields = new QGridLayout;
+    fields->addWidget(Label2, 0, 0);
+    fields->addWidget(lblFileName, 0, 1);
+    fields->addWidget(lblPassword1, 1, 0);
+    fields->addWidget(txtPassword1, 1, 1);
+    fields->addWidget(lblPassword2, 2, 0);
+    fields->addWidget(txtPassword2, 2, 1);
+    fields->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdEncrypt);
+    buttons->addWidget(cmdDecrypt);
+    buttons->addWidget(cmdClose);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 10, 10, 10);
+    body->addLayout(fields);
+    body->addSpacing(6);
+    body->addWidget(lblStatus);
+    body->addWidget(pgbProgress);
+    body->addSpacing(6);
+    body->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(picBorder);
+    layout->addLayout(body, 1);
+}
+
+// ---------------------------------------------------------------- opening
+
+bool frmCrypto::Form_Load() {
+    frmNotePad* document = main->activeDocument();
+    if (!document)
+        return false;
+    if (document->Text1->TextLen() == 0) {
+        platform::messageBox(main,
+                             QStringLiteral("The file is empty! Nothing to encrypt or decrypt."),
+                             MsgButtons::Ok, MsgIcon::Information, SettingsStore::AppTitle);
+        return false;
+    }
+    QString error;
+    QByteArray bytes;
+    if (!document->Text1->SaveFile(scratchPath(), RichTextBox::rtfText, &error)) {
+        fail(QStringLiteral("The scratch file cannot be written: ") + error);
+        return false;
+    }
+    if (!readScratch(bytes))
+        return false;
+    lblFileName->setText(modFileIO::FileNamePart(document->caption()));
+    lblFileName->setToolTip(document->caption());
+    setMode(EncryptedDocument::isEncrypted(
+        EncryptedDocument::firstLine(QString::fromUtf8(bytes.left(64)))));
+    return true;
+}
+
+void frmCrypto::setMode(bool decrypt) {
+    decrypting = decrypt;
+    lblStatus->setText(decrypt ? QStringLiteral("About to decrypt file. Enter password")
+                               : QStringLiteral("About to encrypt file. Enter password."));
+    cmdDecrypt->setEnabled(decrypt);
+    cmdEncrypt->setEnabled(!decrypt);
+    lblPassword2->setEnabled(!decrypt);
+    txtPassword2->setEnabled(!decrypt);
+}
+
+// ---------------------------------------------------------------- commands
+
+void frmCrypto::cmdEncrypt_Click() {
+    if (txtPassword1->text().isEmpty()) {
+        platform::messageBox(this, QStringLiteral("Password must be at least one character long!"),
+                             MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Crypto"));
+        return;
+    }
+    if (txtPassword1->text() != txtPassword2->text()) {
+        platform::messageBox(this, QStringLiteral("The two passwords do not match!"),
+                             MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Crypto"));
+        txtPassword1->setFocus();
+        return;
+    }
+    runOperation(&frmCrypto::Encrypt);
+}
+
+void frmCrypto::cmdDecrypt_Click() {
+    runOperation(&frmCrypto::Decrypt);
+}
+
+// One operation per opening: the buttons stay disabled afterwards.
+void frmCrypto::runOperation(void (frmCrypto::*operation)()) {
+    setCursor(Qt::WaitCursor);
+    cmdEncrypt->setEnabled(false);
+    cmdDecrypt->setEnabled(false);
+    repaint();
+    (this->*operation)();
+    unsetCursor();
+}
+
+void frmCrypto::cmdClose_Click() {
+    close();
+}
+
+void frmCrypto::reject() {
+    cmdClose_Click();
+}
+
+void frmCrypto::closeEvent(QCloseEvent* event) {
+    removeScratch();
+    if (theWindow == this)
+        theWindow = nullptr;
+    event->accept();
+}
+
+QString frmCrypto::Hash(const QString& text) {
+    const std::optional<QByteArray> value = EncryptedDocument::Hash(text.toUtf8(), this);
+    return value ? QString::fromLatin1(*value) : QString();
+}
+
+// ---------------------------------------------------------------- operations
+
+void frmCrypto::Encrypt() {
+    frmNotePad* document = main->activeDocument();
+    if (!document)
+        return;
+    QString error;
+    QByteArray plain;
+    if (!document->Text1->SaveFile(scratchPath(), RichTextBox::rtfText, &error)) {
+        fail(QStringLiteral("The scratch file cannot be written: ") + error);
+        return;
+    }
+    if (!readScratch(plain))
+        return;
+    // Emptied since the window opened: an encrypted empty text could not be
+    // told from a damaged one.
+    if (plain.isEmpty()) {
+        removeScratch();
+        platform::messageBox(this,
+                             QStringLiteral("The file is empty! Nothing to encrypt or decrypt."),
+                             MsgButtons::Ok, MsgIcon::Information, SettingsStore::AppTitle);
+        return;
+    }
+    const QString nonce =
+        EncryptedDocument::nonceText(platform::clock().now(), EncryptedDocument::randomBytes());
+    const EncryptedDocument::Result result =
+        EncryptedDocument::encrypt(plain, txtPassword1->text(), nonce, this);
+    if (result.status != EncryptedDocument::Status::Ok) {
+        fail(QStringLiteral("Not enough memory to prepare the password. The document is "
+                            "unchanged."));
+        return;
+    }
+    if (!writeScratch(result.bytes))
+        return;
+    finish(QStringLiteral("File encrypted"));
+    loadIntoDocument(document, RichTextBox::rtfRTF);
+}
+
+void frmCrypto::Decrypt() {
+    frmNotePad* document = main->activeDocument();
+    if (!document)
+        return;
+    QByteArray bytes;
+    if (!writeScratch((document->Text1->Text() + QStringLiteral("\r\n")).toUtf8()) ||
+        !readScratch(bytes))
+        return;
+    const EncryptedDocument::Result result =
+        EncryptedDocument::decrypt(QString::fromUtf8(bytes), txtPassword1->text(), this);
+    switch (result.status) {
+    case EncryptedDocument::Status::Ok:
+        break;
+    case EncryptedDocument::Status::WrongPassword:
+        removeScratch();
+        pgbProgress->hide();
+        platform::messageBox(this, QStringLiteral("Sorry, this is not the correct password!"),
+                             MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Secret"));
+        return;
+    case EncryptedDocument::Status::Damaged:
+        fail(QStringLiteral("The encrypted text is damaged and cannot be decrypted. The "
+                            "document is unchanged."));
+        return;
+    case EncryptedDocument::Status::NoMemory:
+        fail(QStringLiteral("Not enough memory to prepare the password. The document is "
+                            "unchanged."));
+        return;
+    }
+    removeScratch();
+    if (!writeScratch(result.bytes))
+        return;
+    finish(QStringLiteral("File decrypted"));
+    loadIntoDocument(document, RichTextBox::rtfText);
+}
+
+void frmCrypto::finish(const QString& status) {
+    pgbProgress->hide();
+    lblStatus->setText(status);
+    cipherLog(status);
+}
+
+void frmCrypto::fail(const QString& text) {
+    removeScratch();
+    pgbProgress->hide();
+    lblStatus->setText(QStringLiteral("Status"));
+    platform::messageBox(this, text, MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Crypto"));
+}
+
+bool frmCrypto::writeScratch(const QByteArray& bytes) {
+    QSaveFile file(scratchPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        fail(QStringLiteral("The scratch file cannot be written: ") + file.errorString() +
+             QStringLiteral(". The document is unchanged."));
+        return false;
+    }
+    return true;
+}
+
+bool frmCrypto::readScratch(QByteArray& bytes) {
+    QFile file(scratchPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("The scratch file cannot be read: ") + file.errorString() +
+             QStringLiteral(". The document is unchanged."));
+        return false;
+    }
+    bytes = file.readAll();
+    return true;
+}
+
+bool frmCrypto::loadIntoDocument(frmNotePad* document, int fileType) {
+    RichTextBox* box = document->Text1;
+    const int savedType = box->fileType();
+    const TextFileFormat savedFormat = box->fileFormat();
+    QString error;
+    const bool loadedText = box->LoadFile(scratchPath(), fileType, &error);
+    removeScratch();
+    if (!loadedText) {
+        fail(QStringLiteral("The scratch file cannot be read: ") + error +
+             QStringLiteral(". The document is unchanged."));
+        return false;
+    }
+    box->setFileFormat(savedType, savedFormat);
+    return true;
+}
+
+// ---------------------------------------------------------------- cipher reports
+
+void frmCrypto::cipherStatus(const QString& text) {
+    lblStatus->setText(text);
+}
+
+void frmCrypto::cipherLog(const QString& line) {
+    txtLog->appendPlainText(line);
+    repaint();
+}
+
+void frmCrypto::cipherProgressRange(int maximum) {
+    pgbProgress->setRange(0, maximum);
+    pgbProgress->setValue(0);
+    pgbProgress->show();
+}
+
+void frmCrypto::cipherProgress(int value) {
+    pgbProgress->setValue(value);
+}
