@@ -81,6 +81,12 @@ qint16& margin(PrintSettings& settings, const QString& name) {
     return settings.gBottomMargin;
 }
 
+// One millimetre more or less, as the up-down controls and arrow keys give it.
+void stepMargin(QLineEdit* box, int step) {
+    const int value = MarginRule::boxNumber(box->text()) + step;
+    box->setText(QString::number(std::clamp(value, 0, largestMargin)));
+}
+
 } // namespace
 
 frmPageSetup::frmPageSetup(QWidget* parent)
@@ -189,10 +195,7 @@ QWidget* frmPageSetup::pageTab() {
             const QString direction = QString::fromLatin1(step > 0 ? "Up" : "Down");
             arrow->setAccessibleName(QStringLiteral("%1 margin %2").arg(name, direction.toLower()));
             arrow->setObjectName(QStringLiteral("UpDown%1").arg(i + 1) + direction);
-            connect(arrow, &QToolButton::clicked, this, [box, step] {
-                const int value = MarginRule::boxNumber(box->text()) + step;
-                box->setText(QString::number(std::clamp(value, 0, largestMargin)));
-            });
+            connect(arrow, &QToolButton::clicked, this, [box, step] { stepMargin(box, step); });
             arrows->addWidget(arrow);
         }
         UpDown[i] = upDown;
@@ -416,8 +419,14 @@ void frmPageSetup::cmdOK_Click() {
 }
 
 bool frmPageSetup::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::KeyPress && box) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            stepMargin(box, key->key() == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+        const QString typed = key->text();
         if (!typed.isEmpty()) {
             const QChar c = typed.front();
             const bool taken = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||

@@ -182,6 +182,11 @@ private slots:
             down->click();
         QCOMPARE(setup->txtLeftMargin->text(), QString("0"));
         QCOMPARE(settings().gLeftMargin, qint16(0));
+        // The arrow keys step the box as well.
+        QTest::keyClick(setup->txtLeftMargin, Qt::Key_Up);
+        QTest::keyClick(setup->txtLeftMargin, Qt::Key_Up);
+        QTest::keyClick(setup->txtLeftMargin, Qt::Key_Down);
+        QCOMPARE(setup->txtLeftMargin->text(), QString("1"));
     }
 
     void okStoresTheTemplatesCancelDoesNot() {
