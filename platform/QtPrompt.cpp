@@ -160,8 +160,7 @@ bool QtPrompt::printDialog(QWidget* parent, const PrintRequest& request, QPrinte
         dialog.setWindowTitle(request.title);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, request.selection);
-    if (request.selection)
-        printer.setPrintRange(QPrinter::Selection);
+    printer.setPrintRange(request.selection ? QPrinter::Selection : QPrinter::AllPages);
     return dialog.exec() == QDialog::Accepted;
 }
 
