@@ -335,7 +335,7 @@ void frmPageSetup::Form_Load() {
     QPrinter& printer = modPrint::Printer();
     const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     if (modPrint::PaperSize(printer) != 0) {
-        setWindowTitle(printer.printerName().isEmpty() ? QStringLiteral("PDF file")
+        setWindowTitle(printer.printerName().isEmpty() ? QStringLiteral("Print to File (PDF)")
                                                        : printer.printerName());
         readPageSize();
     } else {

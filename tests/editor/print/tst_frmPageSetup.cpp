@@ -69,6 +69,7 @@ private slots:
         QCOMPARE(setup->PageWidthMm, 209);
         QCOMPARE(setup->PageHeightMm, 295);
         QVERIFY(setup->optPortrait->isChecked());
+        QCOMPARE(setup->windowTitle(), QString("Print to File (PDF)")); // the printer's name
         QCOMPARE(setup->txtLeftMargin->text(), QString("10"));
         QCOMPARE(setup->txtTopMargin->text(), QString("40"));
         QCOMPARE(setup->txtRightMargin->text(), QString("25"));
