@@ -43,6 +43,12 @@ struct FolderRequest {
     QString initialDir;
 };
 
+// The print dialog: which printer, on which the job then runs.
+struct PrintRequest {
+    QString title;
+    bool selection = false; // pre-selects the dialog's "selection" choice
+};
+
 // Every prompt a program shows goes through this seam: the Qt implementation
 // shows real dialogs, the scripted one records the request and answers from a queue.
 class Prompt {
@@ -59,6 +65,14 @@ public:
     virtual bool chooseFont(QWidget* parent, const QString& title, QFont& font) = 0;
     virtual bool chooseColor(QWidget* parent, const QString& title, QColor& color) = 0;
     virtual bool choosePrinter(QWidget* parent, const QString& title, QPrinter& printer) = 0;
+    // The print dialog (page numbers not offered) and the print setup dialog
+    // (printer, paper, orientation); both change `printer` and return true on OK.
+    virtual bool printDialog(QWidget* parent, const PrintRequest& request, QPrinter& printer) {
+        return choosePrinter(parent, request.title, printer);
+    }
+    virtual bool printSetupDialog(QWidget* parent, const QString& title, QPrinter& printer) {
+        return choosePrinter(parent, title, printer);
+    }
 };
 
 // The program-wide prompt; a Qt one unless a test has installed another.

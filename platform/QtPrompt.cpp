@@ -1,5 +1,7 @@
 #include "QtPrompt.h"
 
+#include "PrintSetupDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -150,6 +152,26 @@ bool QtPrompt::choosePrinter(QWidget* parent, const QString& title, QPrinter& pr
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompt::printDialog(QWidget* parent, const PrintRequest& request, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, request.selection);
+    printer.setPrintRange(request.selection ? QPrinter::Selection : QPrinter::AllPages);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompt::printSetupDialog(QWidget* parent, const QString& title, QPrinter& printer) {
+    PrintSetupDialog dialog(printer, parent);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.apply();
+    return true;
 }
 
 } // namespace platform

@@ -15,6 +15,8 @@ public:
     bool chooseFont(QWidget* parent, const QString& title, QFont& font) override;
     bool chooseColor(QWidget* parent, const QString& title, QColor& color) override;
     bool choosePrinter(QWidget* parent, const QString& title, QPrinter& printer) override;
+    bool printDialog(QWidget* parent, const PrintRequest& request, QPrinter& printer) override;
+    bool printSetupDialog(QWidget* parent, const QString& title, QPrinter& printer) override;
 };
 
 } // namespace platform

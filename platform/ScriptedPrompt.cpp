@@ -104,4 +104,26 @@ bool ScriptedPrompt::choosePrinter(QWidget* parent, const QString& title, QPrint
     return next().toBool();
 }
 
+bool ScriptedPrompt::printDialog(QWidget* parent, const PrintRequest& request, QPrinter& printer) {
+    Record record{Kind::Printer, request.title};
+    record.parent = parent;
+    record.selection = request.selection;
+    records.append(record);
+    const bool accepted = next().toBool();
+    if (accepted && onPrinterChosen)
+        onPrinterChosen(printer);
+    return accepted;
+}
+
+bool ScriptedPrompt::printSetupDialog(QWidget* parent, const QString& title, QPrinter& printer) {
+    Record record{Kind::Printer, title};
+    record.parent = parent;
+    record.printSetup = true;
+    records.append(record);
+    const bool accepted = next().toBool();
+    if (accepted && onPrinterChosen)
+        onPrinterChosen(printer);
+    return accepted;
+}
+
 } // namespace platform

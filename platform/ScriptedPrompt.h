@@ -7,6 +7,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <functional>
+
 namespace platform {
 
 // A prompt for tests: records every request and answers from a queue.
@@ -28,6 +30,8 @@ public:
         QString initialDir;
         QString defaultName;
         QWidget* parent = nullptr;
+        bool selection = false;  // print dialog: the selection choice was pre-selected
+        bool printSetup = false; // Printer kind: the print setup dialog
     };
 
     // Installs itself as the program-wide prompt for its lifetime.
@@ -56,6 +60,11 @@ public:
     bool chooseFont(QWidget* parent, const QString& title, QFont& font) override;
     bool chooseColor(QWidget* parent, const QString& title, QColor& color) override;
     bool choosePrinter(QWidget* parent, const QString& title, QPrinter& printer) override;
+    bool printDialog(QWidget* parent, const PrintRequest& request, QPrinter& printer) override;
+    bool printSetupDialog(QWidget* parent, const QString& title, QPrinter& printer) override;
+    // Runs on the printer when a print or print setup dialog is answered with
+    // true, as the user's choices in the dialog would change it.
+    std::function<void(QPrinter&)> onPrinterChosen;
 
 private:
     QVariant next();

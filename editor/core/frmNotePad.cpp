@@ -22,14 +22,17 @@
 #include "frmClipViewer.h"
 #include "frmCompare.h"
 #include "frmCrypto.h"
+#include "frmDocPreview.h"
 #include "frmFileInfo.h"
 #include "frmFind.h"
 #include "frmMDI.h"
 #include "frmMultiClip.h"
 #include "frmOptions.h"
+#include "frmPageSetup.h"
 #include "frmSymbols.h"
 #include "frmTip.h"
 #include "modFileIO.h"
+#include "modPrint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,12 +62,6 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption,
         action->setShortcut(shortcut);
     action->setEnabled(enabled);
     return action;
-}
-
-// An item whose command belongs to a part of the editor not present yet.
-QAction* addLater(QMenu* menu, const char* name, const QString& caption,
-                  const QKeySequence& shortcut = QKeySequence()) {
-    return addItem(menu, name, caption, shortcut, false);
 }
 
 } // namespace
@@ -175,9 +172,17 @@ void frmNotePad::createFileMenu() {
     connect(addItem(mnuFile, "mnuInsertFile", QStringLiteral("&Insert File")), &QAction::triggered,
             this, [] { modFileIO::InsertFileCommand(); });
     mnuFile->addSeparator();
-    addLater(mnuFile, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    addLater(mnuFile, "mnuPrintPreview", QStringLiteral("Pr&int Preview"));
-    addLater(mnuFile, "mnuPageSetup", QStringLiteral("Page &Setup"));
+    connect(
+        addItem(mnuFile, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P)),
+        &QAction::triggered, this, [this] {
+            if (!modPrint::printerMissing(
+                    this, QStringLiteral("No printer found! Printing not possible.")))
+                printText();
+        });
+    connect(addItem(mnuFile, "mnuPrintPreview", QStringLiteral("Pr&int Preview")),
+            &QAction::triggered, this, [this] { frmDocPreview::showFromMenu(this); });
+    connect(addItem(mnuFile, "mnuPageSetup", QStringLiteral("Page &Setup")), &QAction::triggered,
+            this, [this] { frmPageSetup::showModal(this); });
     mnuFile->addSeparator();
     connect(addItem(mnuFile, "mnuFileExit", QStringLiteral("E&xit"),
                     QKeySequence(Qt::CTRL | Qt::Key_Q)),
@@ -758,6 +763,10 @@ void frmNotePad::mnuEditDelete_Click() {
         Text1->setSelLength(lineBreak ? 2 : 1);
     }
     Text1->setSelText(QString());
+}
+
+void frmNotePad::printText() {
+    modPrint::printText(this);
 }
 
 void frmNotePad::SaveFile() {

@@ -99,6 +99,7 @@ public slots:
     // Public procedures other windows call by name (the toolbar through the
     // meta-object system).
     void SaveFile();
+    void printText();
     void SetFonts();
     void EditCut();
     void EditCopy();

@@ -6,6 +6,7 @@
 #include "ToolbarLayout.h"
 #include "WindowCommands.h"
 #include "frmCustomizeToolbar.h"
+#include "frmDocPreview.h"
 #include "frmFileInfo.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
@@ -85,8 +86,6 @@ void MainToolbar::createActions() {
     for (auto it = documentProcedures().begin(); it != documentProcedures().end(); ++it)
         if (!documentsOffer(it.value()))
             actions.value(it.key())->setEnabled(false);
-    for (const char* key : {"PrintPreview"})
-        actions.value(QString::fromLatin1(key))->setEnabled(false);
 }
 
 void MainToolbar::setLayout(const QStringList& layout) {
@@ -187,6 +186,8 @@ void MainToolbar::click(const QString& key) {
             main->FillSelWindowMenu();
         } else if (key == QLatin1String("Properties")) {
             frmFileInfo::showFileInfo(main);
+        } else if (key == QLatin1String("PrintPreview")) {
+            frmDocPreview::showModal(main->activeDocument());
         }
     } catch (const std::exception&) {
         // Every toolbar command passes over its failures.

@@ -270,11 +270,10 @@ private slots:
         QVERIFY(button("Undo")->isEnabled());
     }
 
-    void commandsNotInTheEditorYetStayDisabled() {
+    void toolbarCommandsAreAvailable() {
         start();
-        for (const char* key : {"Print", "PrintPreview"})
-            QVERIFY2(!button(key)->isEnabled(), key);
-        QVERIFY(button("New")->isEnabled());
+        for (const char* key : {"Print", "PrintPreview", "Properties", "New"})
+            QVERIFY2(button(key)->isEnabled(), key);
         QVERIFY(!MainToolbar::callByName(nullptr, "SaveFile"));
         QVERIFY(!MainToolbar::callByName(document(1), "NoSuchProcedure"));
     }
