@@ -3,6 +3,7 @@
 // document through the crypto window, each including the password hashes,
 // the scratch file and loading the result into the document.
 //   crypto_bench [--quick]
+#include "BenchSupport.h"
 #include "Cipher.h"
 #include "EncryptedDocument.h"
 #include "RichTextBox.h"
@@ -42,15 +43,12 @@ QString makeText(qint64 bytes) {
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    bench::usePrivateHome(home);
     QApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
-    SettingsStore::write("StartUp", "ShowTip", "0");
     platform::ScriptedPrompt prompt;
     frmMDI mdi;
-    mdi.endProgram = [] {};
-    mdi.Form_Load(nullptr, QString());
+    bench::loadMainWindow(mdi);
     frmNotePad* document = mdi.activeDocument();
 
     std::printf("Hash: %.3f s\n",

@@ -1,6 +1,7 @@
 // Prints load, typing and undo figures for the editor's text control, side by
 // side with bare Qt text widgets loading the same text.
 //   editor_bench [--quick]
+#include "BenchSupport.h"
 #include "DocumentRecovery.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
@@ -249,13 +250,11 @@ constexpr int RecoveryEvery = 250;
 WindowFigures throughDocumentWindow(const QString& openPath, const QString& typePath, int keys,
                                     bool lineNumbers = false, Recovery recovery = Recovery::On) {
     WindowFigures figures;
-    SettingsStore::write("StartUp", "ShowTip", "0");
     SettingsStore::write("Apperance", "ShowLineNumbers", lineNumbers ? "True" : "False");
     platform::ScriptedPrompt prompt; // any question is answered with its default button
     frmMDI mdi;
-    mdi.endProgram = [] {};
     mdi.resize(1000, 800);
-    mdi.Form_Load(nullptr, QString());
+    bench::loadMainWindow(mdi);
     mdi.show();
     QApplication::processEvents();
     figures.open = timeMs([&] {
@@ -310,9 +309,7 @@ WindowFigures throughDocumentWindow(const QString& openPath, const QString& type
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-    qputenv("XDG_STATE_HOME", home.filePath("state").toUtf8());
+    bench::usePrivateHome(home);
     QApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
     // --window: only the document window figures (for profiling that path).

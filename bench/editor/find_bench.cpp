@@ -3,6 +3,7 @@
 // Mark, Replace All (each through a real document window), and the file search
 // over a generated tree beside `find -iname` on the same tree in the same run.
 //   find_bench [--quick] [--files-only]
+#include "BenchSupport.h"
 #include "DocumentSearch.h"
 #include "FileSearch.h"
 #include "RichTextBox.h"
@@ -25,20 +26,6 @@
 #include <functional>
 
 namespace {
-
-// Milliseconds one run of `work` takes: the best of `runs`, the figure least
-// disturbed by other work on the machine.
-double timeMs(int runs, const std::function<void()>& work) {
-    double best = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        best = i == 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
 
 // About `bytes` characters of text in lines of about 60, CR LF line ends.
 QString makeText(qint64 bytes) {
@@ -68,7 +55,7 @@ void benchFindNext(frmNotePad* document, qint64 bytes) {
     SearchState state;
     state.FindText = QStringLiteral("needle");
     state.FindDirection = 1;
-    const double down = timeMs(5, [&] {
+    const double down = bench::bestMs(5, [&] {
         box.setSelStart(0);
         state.FindTextChanged = true;
         DocumentSearch::findNext(box, state, nullptr);
@@ -76,7 +63,7 @@ void benchFindNext(frmNotePad* document, qint64 bytes) {
     const bool found = box.SelText() == QStringLiteral("Needle");
     state.MatchCase = 1;
     state.FindText = QStringLiteral("Needle");
-    const double downCase = timeMs(5, [&] {
+    const double downCase = bench::bestMs(5, [&] {
         box.setSelStart(0);
         state.FindTextChanged = true;
         DocumentSearch::findNext(box, state, nullptr);
@@ -84,7 +71,7 @@ void benchFindNext(frmNotePad* document, qint64 bytes) {
     // Up from the end to a hit at the very start.
     state.FindText = QStringLiteral("Line 0 ");
     state.FindDirection = 0;
-    const double up = timeMs(5, [&] {
+    const double up = bench::bestMs(5, [&] {
         box.setSelStart(box.TextLen());
         state.FindTextChanged = true;
         DocumentSearch::findNext(box, state, nullptr);
@@ -97,7 +84,7 @@ void benchFindNext(frmNotePad* document, qint64 bytes) {
 void benchMark(frmNotePad* document, qint64 bytes) {
     putText(document, makeText(bytes));
     int count = 0;
-    const double ms = timeMs(3, [&] {
+    const double ms = bench::bestMs(3, [&] {
         count = DocumentSearch::mark(*document->Text1, *document->rtfTmp, QStringLiteral("a"));
         QApplication::processEvents();
     });
@@ -155,7 +142,7 @@ void benchFileSearch(const QString& root, int folders, int files) {
     for (const char* pattern : {"*.txt", "*"}) {
         int count = 0;
         FileSearch search;
-        const double walk = timeMs(3, [&] {
+        const double walk = bench::bestMs(3, [&] {
             search.Reset();
             search.StartSearchHere = root;
             search.Filters = QString::fromLatin1(pattern);
@@ -164,14 +151,14 @@ void benchFileSearch(const QString& root, int folders, int files) {
         });
         // What the dialog does next: every result's size and attributes.
         qint64 bytes = 0;
-        const double read = timeMs(3, [&] {
+        const double read = bench::bestMs(3, [&] {
             for (int i = 0; i < search.FileCount(); ++i) {
                 search.setListIndex(i);
                 bytes += search.FileLenght();
             }
         });
         int findCount = 0;
-        const double find = timeMs(3, [&] {
+        const double find = bench::bestMs(3, [&] {
             QProcess process;
             process.start(QStringLiteral("find"),
                           {root, QStringLiteral("-type"), QStringLiteral("f"),
@@ -191,16 +178,13 @@ void benchFileSearch(const QString& root, int folders, int files) {
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    bench::usePrivateHome(home);
     QApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
-    SettingsStore::write("StartUp", "ShowTip", "0");
     SettingsStore::write("Apperance", "ShowStatusBar", "1");
     platform::ScriptedPrompt prompt;
     frmMDI mdi;
-    mdi.endProgram = [] {};
-    mdi.Form_Load(nullptr, QString());
+    bench::loadMainWindow(mdi);
     frmNotePad* document = mdi.activeDocument();
 
     if (!app.arguments().contains(QStringLiteral("--files-only"))) {

@@ -3,6 +3,7 @@
 // showing its last page, printing it to a PDF file, and the memory the
 // preview holds while page after page is shown.
 //   print_bench [--quick]
+#include "BenchSupport.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "SettingsStore.h"
@@ -55,15 +56,12 @@ QString makeText(int lines) {
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    bench::usePrivateHome(home);
     QApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
-    SettingsStore::write("StartUp", "ShowTip", "0");
     platform::ScriptedPrompt prompt;
     frmMDI mdi;
-    mdi.endProgram = [] {};
-    mdi.Form_Load(nullptr, QString());
+    bench::loadMainWindow(mdi);
     frmNotePad* document = mdi.activeDocument();
     const QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
     document->Text1->setFont(font);

@@ -2,6 +2,7 @@
 // (DocumentSelChange + UpdateFileStatus) while typing into the middle of a 5 MB
 // document with word wrap on, plus the whole keystroke for comparison.
 //   status_bench [--quick]
+#include "BenchSupport.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
 #include "frmMDI.h"
@@ -65,8 +66,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    bench::usePrivateHome(home);
     QApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
     const int keystrokes = quick ? 300 : 2000;

@@ -1,6 +1,7 @@
 // Prints the cost of the Sort commands (beside `sort -f` on the same lines) and
 // of drawing the line-number gutter on a large document.
 //   text_tools_bench [--quick]
+#include "BenchSupport.h"
 #include "GutterPicture.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
@@ -144,16 +145,13 @@ void gutterFigures(const QTemporaryDir& dir, int lines) {
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    bench::usePrivateHome(home);
     QApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
-    SettingsStore::write("StartUp", "ShowTip", "0");
     platform::ScriptedPrompt prompt;
     frmMDI mdi;
-    mdi.endProgram = [] {};
     mdi.resize(1000, 800);
-    mdi.Form_Load(nullptr, QString());
+    bench::loadMainWindow(mdi);
     mdi.show();
     QApplication::processEvents();
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 // - the multi-clipboard holding 1,000 entries: one copy (collect + KillDupes
 //   + keeping the list sorted).
 //   tools_bench [--quick]   (--quick: 10,000 lines, 1 MB, naive cut off at 10 s)
+#include "BenchSupport.h"
 #include "CompareFiles.h"
 #include "frmMultiClip.h"
 
@@ -21,18 +22,6 @@
 #include <functional>
 
 namespace {
-
-double timeMs(int runs, const std::function<void()>& work) {
-    double best = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        best = i == 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
 
 QByteArray randomWord(QRandomGenerator& random, int length) {
     QByteArray word(length, 'a');
@@ -78,7 +67,7 @@ void benchCompare(bool quick) {
     write(secondPath, second);
 
     qsizetype missing = 0;
-    const double onePass = timeMs(3, [&] {
+    const double onePass = bench::bestMs(3, [&] {
         QFile::remove(output);
         CompareFiles::WriteMissingLines(secondPath, firstPath, output);
         missing = QFile(output).size();
@@ -117,7 +106,7 @@ void benchMultiClip() {
     window->KillDupes();
     QClipboard* clipboard = QApplication::clipboard();
     double worst = 0;
-    const double best = timeMs(50, [&] {
+    const double best = bench::bestMs(50, [&] {
         clipboard->setText(QString::fromLatin1(randomWord(random, 40)));
         QElapsedTimer timer;
         timer.start();

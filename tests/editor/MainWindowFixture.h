@@ -5,6 +5,7 @@
 // window is loaded on demand. A test class derives from QObject first, then
 // from this.
 
+#include "RichTextBox.h"
 #include "SettingsStore.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
@@ -42,8 +43,11 @@ protected:
         mdi->Form_Load(nullptr, commandLine);
     }
 
-    // For cleanup.
+    // For cleanup. The documents count as unchanged first, so nothing asks.
     void deleteMainWindow() {
+        if (mdi)
+            for (frmNotePad* open : mdi->openDocuments())
+                open->Text1->setTag(QStringLiteral("docUnChanged"));
         delete mdi;
         mdi = nullptr;
     }

@@ -58,8 +58,6 @@ private slots:
     }
 
     void cleanup() {
-        for (frmNotePad* open : mdi->openDocuments())
-            open->Text1->setTag(QStringLiteral("docUnChanged"));
         deleteMainWindow();
     }
 

@@ -67,8 +67,6 @@ private slots:
     void cleanup() {
         if (frmCrypto* window = frmCrypto::loaded())
             window->close();
-        for (frmNotePad* open : mdi->openDocuments())
-            open->Text1->setTag(QStringLiteral("docUnChanged"));
         deleteMainWindow();
     }
 

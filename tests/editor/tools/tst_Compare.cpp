@@ -54,8 +54,6 @@ private slots:
     }
     void cleanup() {
         delete frmCompare::loaded();
-        for (frmNotePad* open : mdi->openDocuments())
-            open->Text1->setTag(QStringLiteral("docUnChanged"));
         deleteMainWindow();
     }
 

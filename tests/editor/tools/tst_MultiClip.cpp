@@ -43,8 +43,6 @@ private slots:
     void cleanup() {
         if (frmMultiClip* window = frmMultiClip::loaded())
             delete window;
-        for (frmNotePad* open : mdi->openDocuments())
-            open->Text1->setTag(QStringLiteral("docUnChanged"));
         deleteMainWindow();
     }
 

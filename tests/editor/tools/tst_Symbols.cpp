@@ -31,8 +31,6 @@ private slots:
     }
     void cleanup() {
         delete frmSymbols::loaded();
-        for (frmNotePad* open : mdi->openDocuments())
-            open->Text1->setTag(QStringLiteral("docUnChanged"));
         deleteMainWindow();
     }
 

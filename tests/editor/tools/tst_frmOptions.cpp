@@ -41,8 +41,6 @@ private slots:
         loadMainWindow();
     }
     void cleanup() {
-        for (frmNotePad* open : mdi->openDocuments())
-            open->Text1->setTag(QStringLiteral("docUnChanged"));
         deleteMainWindow();
     }
 
