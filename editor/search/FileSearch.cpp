@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +31,21 @@ EntryKind kindOf(int dirFd, const dirent* entry) {
     if (type == DT_LNK && fstatat(dirFd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode))
         return EntryKind::LinkToFolder;
     return EntryKind::File;
+}
+
+// Whether the user cannot write an entry of the open folder. The owner's
+// permission bits are what the system checks for the owner, and root may
+// write anything on a writable file system, so only other users' entries
+// need a call of their own (which also weighs access lists).
+bool cannotWrite(int dirFd, const char* raw, const struct stat* st, bool readOnlyFileSystem) {
+    if (readOnlyFileSystem)
+        return true;
+    const uid_t user = geteuid();
+    if (st && user == 0)
+        return false;
+    if (st && st->st_uid == user)
+        return (st->st_mode & S_IWUSR) == 0;
+    return faccessat(dirFd, raw, W_OK, 0) != 0;
 }
 
 // One character of a pattern against one character of a name; `p` moves past
@@ -147,7 +163,9 @@ void FileSearch::searchFolder(const QString& path) {
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
         pollEvents();
-        const QString entryName = QFile::decodeName(raw);
+        // File names are UTF-8 here, as QFile::decodeName assumes; decoding
+        // them directly skips its per-call codec lookup, the walk's main cost.
+        const QString entryName = QString::fromUtf8(raw);
         const EntryKind kind = kindOf(dirFd, entry);
         if (kind == EntryKind::File || ListDirs)
             matchName(dirFd, raw, path, entryName);
@@ -167,7 +185,8 @@ void FileSearch::searchFolder(const QString& path) {
 }
 
 void FileSearch::matchName(int dirFd, const char* raw, const QString& path, const QString& entry) {
-    const QString lower = entry.toLower();
+    // Most names are lower case already: then no copy is made.
+    const QString lower = entry.isLower() ? entry : entry.toLower();
     for (const QString& pattern : patterns) {
         if (MatchPattern(lower, pattern)) {
             record(dirFd, raw, path, entry);
@@ -186,13 +205,25 @@ void FileSearch::record(int dirFd, const char* raw, const QString& path, const Q
         attributes |= Directory;
     if (entry.startsWith(QLatin1Char('.')))
         attributes |= Hidden;
-    if (faccessat(dirFd, raw, W_OK, 0) != 0)
+    if (cannotWrite(dirFd, raw, known ? &st : nullptr,
+                    known && readOnlyFileSystem(dirFd, st.st_dev)))
         attributes |= ReadOnly;
     names << entry;
     folders << path;
     // A folder is listed with no length of its own.
     lengths << ((known && !S_ISDIR(st.st_mode)) ? qint64(st.st_size) : 0);
     this->attributes << attributes;
+}
+
+// Asked once per file system: a walk rarely crosses more than a few.
+bool FileSearch::readOnlyFileSystem(int dirFd, dev_t device) {
+    const auto known = readOnlyDevices.constFind(quint64(device));
+    if (known != readOnlyDevices.constEnd())
+        return known.value();
+    struct statvfs fs;
+    const bool readOnly = fstatvfs(dirFd, &fs) == 0 && (fs.f_flag & ST_RDONLY);
+    readOnlyDevices.insert(quint64(device), readOnly);
+    return readOnly;
 }
 
 void FileSearch::setListIndex(int i) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <sys/types.h>
 
 #include <exception>
 
@@ -78,6 +81,7 @@ private:
     // `raw` is the entry's name as the file system gives it.
     void matchName(int dirFd, const char* raw, const QString& path, const QString& entry);
     void record(int dirFd, const char* raw, const QString& path, const QString& entry);
+    bool readOnlyFileSystem(int dirFd, dev_t device);
     void showProgress(const QString& text);
     void pollEvents();
     bool stopped() const;
@@ -86,6 +90,7 @@ private:
     QStringList names;
     QStringList folders;
     QList<qint64> lengths;
+    QHash<quint64, bool> readOnlyDevices; // file systems seen, by device: read-only?
     QList<int> attributes;
     QPointer<QObject> progress; // the label, watched so a closed dialog is not used
     QElapsedTimer clock;
