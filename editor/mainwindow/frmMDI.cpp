@@ -82,6 +82,10 @@ frmMDI::frmMDI() : QMainWindow(nullptr), recovery(std::make_unique<RecoveryStore
     lvFindResults = new FindResultsList;
     findResultsPage()->layout()->addWidget(lvFindResults);
     sideBar->PrepFindResults = [this] { lvFindResults->PrepFindResults(); };
+    // Every normal end of the program takes this run's recovery files with it;
+    // removals still queued must not be cut off by the program ending.
+    connect(qApp, &QCoreApplication::aboutToQuit, this,
+            [this] { RecoveryOffer::endSession(*recovery); });
 }
 
 frmMDI::~frmMDI() {
