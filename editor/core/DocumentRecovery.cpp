@@ -2,6 +2,7 @@
 
 #include "RecoveryStore.h"
 #include "RichTextBox.h"
+#include "frmNotePad.h"
 
 #include <QDateTime>
 #include <QThreadPool>
@@ -33,8 +34,8 @@ QByteArray plainBytes(const TextSnapshot& snapshot, TextFileFormat format) {
 
 } // namespace
 
-DocumentRecovery::DocumentRecovery(const Document& document, QObject* parent)
-    : QObject(parent), document(document), timer(new QTimer(this)) {
+DocumentRecovery::DocumentRecovery(frmNotePad* document)
+    : QObject(document), document(document), timer(new QTimer(this)) {
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this, &DocumentRecovery::writeNow);
 }
@@ -52,16 +53,16 @@ void DocumentRecovery::writeNow() {
     timer->stop();
     if (!store || !store->started())
         return;
-    if (!document.changed()) {
+    if (!document->isChanged()) {
         enqueueRemoval();
         return;
     }
     RecoveryStore::Entry entry;
-    entry.id = store->idFor(document.slot());
-    entry.path = document.path();
-    entry.caption = document.caption();
+    entry.id = store->idFor(document->Tag());
+    entry.caption = document->caption();
+    entry.path = document->isUntitled() ? QString() : entry.caption;
     entry.time = QDateTime::currentDateTimeUtc();
-    RichTextBox* box = document.box;
+    RichTextBox* box = document->Text1;
     entry.rich = box->fileType() == RichTextBox::rtfRTF;
     // Rich text needs the text box's formats, which live on this thread.
     if (entry.rich)
@@ -85,7 +86,7 @@ void DocumentRecovery::discard() {
 
 void DocumentRecovery::enqueueRemoval() {
     written = false;
-    const QString id = store->idFor(document.slot());
+    const QString id = store->idFor(document->Tag());
     const RecoveryStore* target = store;
     recoveryThread().start([target, id] { target->remove(id); });
 }

@@ -3,11 +3,9 @@
 #include <QElapsedTimer>
 #include <QObject>
 
-#include <functional>
-
 class QTimer;
 class RecoveryStore;
-class RichTextBox;
+class frmNotePad;
 
 // Keeps one document's recovery file while it has unsaved changes: written a
 // few seconds after typing pauses, and at least every 30 seconds while it
@@ -23,15 +21,7 @@ public:
     static constexpr int PauseMs = 3000;
     static constexpr int LongestWaitMs = 30000;
 
-    struct Document {
-        RichTextBox* box = nullptr;
-        std::function<bool()> changed; // has unsaved changes now
-        std::function<QString()> path; // the file, empty when untitled
-        std::function<QString()> caption;
-        std::function<int()> slot;
-    };
-
-    DocumentRecovery(const Document& document, QObject* parent = nullptr);
+    explicit DocumentRecovery(frmNotePad* document);
 
     // The store to write into; none (the default) keeps nothing.
     void setStore(RecoveryStore* store) { this->store = store; }
@@ -49,7 +39,7 @@ public:
 private:
     void enqueueRemoval();
 
-    Document document;
+    frmNotePad* document;
     RecoveryStore* store = nullptr;
     QTimer* timer;
     QElapsedTimer pendingSince;

@@ -2,7 +2,6 @@
 
 #include "DocumentRecovery.h"
 
-#include "AppPaths.h"
 #include "Clock.h"
 #include "ColorSetting.h"
 #include "DocumentSearch.h"
@@ -81,13 +80,7 @@ frmNotePad::frmNotePad(frmMDI* mdi) : QWidget(nullptr), main(mdi) {
     picLines->setObjectName(QStringLiteral("picLines"));
     picLines->hide();
     setFocusProxy(Text1);
-    DocumentRecovery::Document recovered;
-    recovered.box = Text1;
-    recovered.changed = [this] { return loaded && isChanged(); };
-    recovered.path = [this] { return isUntitled() ? QString() : caption(); };
-    recovered.caption = [this] { return caption(); };
-    recovered.slot = [this] { return slot; };
-    recovery = new DocumentRecovery(recovered, this);
+    recovery = new DocumentRecovery(this);
     recovery->setStore(main->recoveryStore());
     createMenus();
     wireTextBox();
@@ -821,7 +814,7 @@ void frmNotePad::mnuLineNumbers_Click() {
 void frmNotePad::sortLines(bool descending) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
-    const QString scratch = platform::AppPaths::tempFolder() + QStringLiteral("/temp.txt");
+    const QString scratch = modFileIO::TempFolder() + QStringLiteral("/temp.txt");
     QString error;
     const bool sorted = TextTools::sortDocument(*Text1, scratch, descending, &error);
     QApplication::restoreOverrideCursor();

@@ -101,24 +101,11 @@ void askToReload(frmNotePad* open, const QString& path, OpenCaller caller) {
         updateStatusIfShown();
 }
 
-// Takes the lowest free slot for `path` and loads the file into its window. A
-// window whose file cannot be read closes again: without the file's text it
-// would overwrite the file on Save.
 bool loadIntoNewWindow(const QString& path, QString& error) {
-    BusyPointer busy;
-    DocumentTable& table = mdi().documents();
-    const qint16 n = table.TakeSlot();
-    table.LastSlot = n;
-    frmNotePad* document = mdi().loadDocumentWindow(n);
-    document->setCaption(path);
-    const bool loaded = document->Text1->LoadFile(path, RichTextBox::rtfRTF, &error);
-    document->Text1->setTag(QStringLiteral("docUnChanged"));
-    if (!loaded) {
-        document->closeDocument();
-        return false;
-    }
-    mdi().showDocument(document);
-    return true;
+    frmNotePad* document = LoadIntoNewWindow(path, path, RichTextBox::rtfRTF, error);
+    if (document)
+        mdi().showDocument(document);
+    return document;
 }
 
 // Asks before a text is saved in an encoding that cannot hold all of it;
@@ -160,6 +147,26 @@ bool documentBytes(RichTextBox* box, const QString& path, int& type, TextFileFor
 QString lastDialogFolder;
 
 } // namespace
+
+// A window whose file cannot be read closes again: without the file's text it
+// would overwrite the file on Save.
+frmNotePad* LoadIntoNewWindow(const QString& file, const QString& caption, int type,
+                              QString& error) {
+    BusyPointer busy;
+    DocumentTable& table = mdi().documents();
+    const qint16 n = table.TakeSlot();
+    table.LastSlot = n;
+    frmNotePad* document = mdi().loadDocumentWindow(n);
+    document->setCaption(caption.isEmpty() ? QStringLiteral("Untitled: ") + QString::number(n)
+                                           : caption);
+    const bool loaded = document->Text1->LoadFile(file, type, &error);
+    document->Text1->setTag(QStringLiteral("docUnChanged"));
+    if (!loaded) {
+        document->closeDocument();
+        return nullptr;
+    }
+    return document;
+}
 
 QString dialogStartFolder() {
     frmNotePad* active = mdi().activeDocument();

@@ -18,6 +18,11 @@ void OpenFileCommand();
 // Opens `path` into a new document window; false (after "Can't open file: ")
 // when it cannot be read.
 bool OpenDocumentFile(const QString& path);
+// Takes the lowest free slot and loads `file` (as `type`) into its window,
+// captioned `caption` or, when that is empty, "Untitled: " and the slot. The
+// window is not shown yet; nullptr when the file cannot be read.
+frmNotePad* LoadIntoNewWindow(const QString& file, const QString& caption, int type,
+                              QString& error);
 // Applies the already-open rules for `path` with the caller's row. Returns false
 // when the path was open already (rules 2 and 3), so a drop stops there.
 // `menuWindow` is the document window whose recent-file item was used.

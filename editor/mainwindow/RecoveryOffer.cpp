@@ -7,6 +7,7 @@
 #include "SettingsStore.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
+#include "modFileIO.h"
 
 #include <QLocale>
 
@@ -28,18 +29,11 @@ QString listed(const RecoveryStore::Found& found) {
 // Opens the recovered text as a changed document and writes this run's own
 // recovery file of it before the old one may go.
 bool restore(frmMDI& main, const RecoveryStore::Found& found) {
-    DocumentTable& table = main.documents();
-    const qint16 n = table.TakeSlot();
-    table.LastSlot = n;
-    frmNotePad* document = main.loadDocumentWindow(n);
-    document->setCaption(found.entry.path.isEmpty()
-                             ? QStringLiteral("Untitled: ") + QString::number(n)
-                             : found.entry.path);
     QString error;
     const int type = found.entry.rich ? RichTextBox::rtfRTF : RichTextBox::rtfText;
-    if (!document->Text1->LoadFile(found.dataFile, type, &error)) {
-        document->Text1->setTag(QStringLiteral("docUnChanged"));
-        document->closeDocument();
+    frmNotePad* document =
+        modFileIO::LoadIntoNewWindow(found.dataFile, found.entry.path, type, error);
+    if (!document) {
         warn(main, QStringLiteral("Can't recover ") + found.entry.caption +
                        QStringLiteral(" from ") + found.dataFile + QStringLiteral(": ") + error);
         return false;
