@@ -4,7 +4,7 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
-PACKAGES="cmake g++ ninja-build ccache qt6-base-dev libqt6sql6-sqlite libsqlite3-dev \
+PACKAGES="cmake g++ ninja-build ccache lld qt6-base-dev libqt6sql6-sqlite libsqlite3-dev \
 xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils qpdf imagemagick xdotool \
 libsodium-dev pkg-config"
 
