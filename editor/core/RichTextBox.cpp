@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -28,6 +29,10 @@
 namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
+
+// Format property of text that ColorRanges coloured: the foreground brush it
+// had before (Qt::NoBrush when it had none of its own).
+constexpr int ColoredFrom = QTextFormat::UserProperty + 1;
 
 // Qt's text with paragraph separators written as CR LF.
 QString toLogical(QString text) {
@@ -133,6 +138,20 @@ protected:
     }
 };
 
+// Keys that may change the text where the caret or the selection is.
+bool isEditingKey(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return true;
+    default:
+        return !key.text().isEmpty() && key.text().at(0).isPrint();
+    }
+}
+
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
@@ -174,6 +193,15 @@ private:
 
 } // namespace
 
+// A span of formatted text with `lead` characters before the changed span
+// and `trail` after it (a deletion is kept with some text around it, since
+// the box cannot tell beforehand how much a key takes out).
+struct FormattedSpan {
+    QTextDocumentFragment fragment;
+    int lead = 0;
+    int trail = 0;
+};
+
 class RichTextBox::Private {
 public:
     explicit Private(RichTextBox* owner) : q(owner) {}
@@ -187,9 +215,18 @@ public:
     int ownEdit = 0;   // > 0 while this class changes the document itself
     bool changePending = false;
     bool bulkEdit = false;        // the whole text is taken again when the edit ends
-    bool lastChangeWhole = false; // the last change replaced the whole text
     QString bulkText;             // what a bulk edit put in, with CR LF (empty: read it back)
-    bool rich = false;            // the text carries its own fonts (RTF)
+    bool rich = false; // the text carries formats of its own (RTF, coloured parts)
+
+    // The change since the last Change notification: its unchanged start
+    // and end, and the length before it.
+    bool changing = false;
+    int changeHead = 0, changeTail = 0, changeOldLength = 0;
+    // Formatted text kept before an edit, [keptFrom, keptTo) of the text then.
+    QTextDocumentFragment kept;
+    int keptFrom = -1, keptTo = -1;
+    // What the last Change notification reported, for the undo history.
+    UndoElement lastChange;
     int fileType = rtfText;
     TextFileFormat fileFormat;
     int rightMargin = NoWrapMargin;
@@ -268,14 +305,132 @@ public:
     }
 
     void onContentsChange(int pos, int /*removed*/, int added) {
-        if (!bulkEdit)
-            lastChangeWhole = false;
+        const int oldLength = text.length();
         syncEdit(pos, added);
-        if (ownEdit > 0)
+        noteChange(pos, added, oldLength);
+        if (ownEdit > 0) {
             changePending = true;
-        else
+        } else {
+            finishChange();
             emit q->Change();
+        }
         checkSelChange();
+    }
+
+    // Widens the pending change to cover the Qt span [pos, pos + added) of
+    // the text now.
+    void noteChange(int pos, int added, int oldLength) {
+        const int end = doc->characterCount() - 1;
+        const int head = bulkEdit ? 0 : fromQt(std::min(pos, end));
+        const int tail = bulkEdit ? 0 : logicalLength() - fromQt(std::min(pos + added, end));
+        if (!changing) {
+            changing = true;
+            changeHead = head;
+            changeTail = tail;
+            changeOldLength = oldLength;
+        }
+        changeHead = std::min(changeHead, head);
+        changeTail = std::max(0, std::min({changeTail, tail, changeOldLength - changeHead}));
+    }
+
+    // Formatted text of the logical span [from, to).
+    QTextDocumentFragment fragment(int from, int to) const {
+        QTextCursor cursor(doc);
+        cursor.setPosition(toQt(from));
+        cursor.setPosition(toQt(to), QTextCursor::KeepAnchor);
+        return QTextDocumentFragment(cursor);
+    }
+
+    // Keeps the formatted text of [from, to) before an edit there. Text
+    // without formats of its own needs none unless `always`.
+    void keepBefore(int from, int to, bool always = false) {
+        if (changing || ownEdit > 0 || !(rich || always))
+            return;
+        from = std::clamp(from, 0, text.length());
+        to = std::clamp(to, from, text.length());
+        kept = fragment(from, to);
+        keptFrom = from;
+        keptTo = to;
+    }
+
+    // True when `span` holds `text` with the characters it keeps around the
+    // `length` characters at `start` now.
+    bool fits(const FormattedSpan& span, int start, int length, const QString& inserted) const {
+        if (start - span.lead < 0 || start + length + span.trail > text.length())
+            return false;
+        return toLogical(span.fragment.toRawText()) == text.mid(start - span.lead, span.lead) +
+                                                           inserted +
+                                                           text.mid(start + length, span.trail);
+    }
+
+    // Keeps the selection's formatted text, with some text around it: a key
+    // may take out a character or a word next to an empty selection.
+    void keepSelection(bool always = false) {
+        constexpr int Around = 64;
+        const QTextCursor cursor = q->m_edit->textCursor();
+        const bool selected = cursor.hasSelection();
+        const int around = selected ? 0 : Around;
+        keepBefore(fromQt(cursor.selectionStart()) - around,
+                   fromQt(cursor.selectionEnd()) + around, always && selected);
+    }
+
+    // A stretch of one format in the Qt span [from, to).
+    struct Run {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    QList<Run> runs(int from, int to) const {
+        QList<Run> found;
+        for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < to;
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment piece = it.fragment();
+                const int start = std::max(piece.position(), from);
+                const int end = std::min(piece.position() + piece.length(), to);
+                if (start < end)
+                    found.append({start, end, piece.charFormat()});
+            }
+        }
+        return found;
+    }
+    // The runs that ColorRanges coloured, in order.
+    QList<Run> coloredRuns() const {
+        QList<Run> found = runs(0, doc->characterCount() - 1);
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [](const Run& run) { return !run.format.hasProperty(ColoredFrom); }),
+                    found.end());
+        return found;
+    }
+
+    // Sets lastChange from the pending change, with the kept formats when
+    // they cover it, and starts afresh.
+    void finishChange() {
+        UndoElement& c = lastChange;
+        c.Before.reset();
+        c.After.reset();
+        if (!changing) {
+            c.ChangeStart = q->SelStart();
+            c.ChangeRemoved = c.ChangeInserted = 0;
+        } else {
+            const int newLength = text.length();
+            changeTail = std::min(changeTail, newLength - changeHead);
+            c.ChangeStart = changeHead;
+            c.ChangeRemoved = changeOldLength - changeHead - changeTail;
+            c.ChangeInserted = newLength - changeHead - changeTail;
+            const int removedEnd = changeHead + c.ChangeRemoved;
+            if (keptFrom >= 0 && keptFrom <= changeHead && keptTo >= removedEnd) {
+                c.Before = std::make_shared<FormattedSpan>(
+                    FormattedSpan{kept, changeHead - keptFrom, keptTo - removedEnd});
+            }
+            if (c.Before || rich) {
+                c.After = std::make_shared<FormattedSpan>(
+                    FormattedSpan{fragment(changeHead, changeHead + c.ChangeInserted), 0, 0});
+            }
+        }
+        changing = false;
+        kept = QTextDocumentFragment();
+        keptFrom = keptTo = -1;
     }
 
     void checkSelChange() {
@@ -372,12 +527,14 @@ public:
             else
                 m_d->readWholeText();
             m_d->bulkText = QString();
-            m_d->lastChangeWhole = true;
+            if (m_d->changing)
+                m_d->changeHead = m_d->changeTail = 0;
         }
         if (--m_d->ownEdit > 0)
             return;
         if (m_d->changePending || m_forceChange) {
             m_d->changePending = false;
+            m_d->finishChange();
             emit m_d->q->Change();
         }
         m_d->checkSelChange();
@@ -450,7 +607,11 @@ UndoElement RichTextBox::undoElement() const {
     element.SelStart = SelStart();
     element.TextLen = TextLen();
     element.Text = d->text;
-    element.WholeText = d->lastChangeWhole;
+    element.ChangeStart = d->lastChange.ChangeStart;
+    element.ChangeRemoved = d->lastChange.ChangeRemoved;
+    element.ChangeInserted = d->lastChange.ChangeInserted;
+    element.Before = d->lastChange.Before;
+    element.After = d->lastChange.After;
     return element;
 }
 
@@ -482,6 +643,7 @@ QString RichTextBox::SelText() const {
 }
 
 void RichTextBox::setSelText(const QString& text) {
+    d->keepSelection();
     Private::OwnEdit edit(d.get());
     QTextCursor cursor = m_edit->textCursor();
     cursor.insertText(withCrLf(text));
@@ -494,6 +656,7 @@ QColor RichTextBox::SelColor() const {
 }
 
 void RichTextBox::setSelColor(const QColor& color) {
+    d->keepSelection(true);
     Private::OwnEdit edit(d.get());
     QTextCharFormat format;
     format.setForeground(color);
@@ -509,6 +672,7 @@ QString RichTextBox::SelRTF() const {
 }
 
 void RichTextBox::setSelRTF(const QString& rtf) {
+    d->keepSelection();
     Private::OwnEdit edit(d.get());
     QTextDocument scratch;
     scratch.setDefaultFont(m_edit->font());
@@ -524,16 +688,48 @@ void RichTextBox::setSelRTF(const QString& rtf) {
 void RichTextBox::ColorRanges(const QList<int>& starts, int length, const QColor& color) {
     if (starts.isEmpty() || length <= 0)
         return;
+    d->keepBefore(starts.constFirst(), starts.constLast() + length, true);
     Private::OwnEdit edit(d.get());
-    QTextCharFormat format;
-    format.setForeground(color);
     Private::ForwardPositions startsAt(d.get()), endsAt(d.get());
     QTextCursor cursor(d->doc);
     cursor.beginEditBlock();
     for (const int start : starts) {
-        cursor.setPosition(startsAt.toQt(start));
-        cursor.setPosition(endsAt.toQt(start + length), QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(format);
+        const int from = startsAt.toQt(start), to = endsAt.toQt(start + length);
+        for (const Private::Run& run : d->runs(from, to)) {
+            QTextCharFormat format;
+            format.setForeground(color);
+            // The colour the run had before any colouring, for RestoreColors.
+            if (!run.format.hasProperty(ColoredFrom))
+                format.setProperty(ColoredFrom, run.format.foreground());
+            cursor.setPosition(run.from);
+            cursor.setPosition(run.to, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+    }
+    cursor.endEditBlock();
+    d->rich = true;
+    edit.forceChange();
+}
+
+void RichTextBox::RestoreColors() {
+    const QList<Private::Run> colored = d->coloredRuns();
+    if (colored.isEmpty())
+        return;
+    d->keepBefore(d->fromQt(colored.constFirst().from), d->fromQt(colored.constLast().to), true);
+    Private::OwnEdit edit(d.get());
+    QTextCursor cursor(d->doc);
+    cursor.beginEditBlock();
+    for (const Private::Run& run : colored) {
+        QTextCharFormat format = run.format;
+        const QBrush before = format.property(ColoredFrom).value<QBrush>();
+        format.clearProperty(ColoredFrom);
+        if (before.style() == Qt::NoBrush)
+            format.clearForeground();
+        else
+            format.setForeground(before);
+        cursor.setPosition(run.from);
+        cursor.setPosition(run.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
     }
     cursor.endEditBlock();
     edit.forceChange();
@@ -542,6 +738,7 @@ void RichTextBox::ColorRanges(const QList<int>& starts, int length, const QColor
 void RichTextBox::ReplaceRanges(const QList<int>& starts, int length, const QString& text) {
     if (starts.isEmpty())
         return;
+    d->keepBefore(starts.constFirst(), starts.constLast() + length, true);
     Private::OwnEdit edit(d.get());
     Private::ForwardPositions startsAt(d.get()), endsAt(d.get());
     QList<std::pair<int, int>> ranges;
@@ -561,9 +758,35 @@ void RichTextBox::ReplaceRanges(const QList<int>& starts, int length, const QStr
     setSelStart(starts.constLast() + length + growth * int(starts.size() - 1) + growth);
 }
 
+void RichTextBox::editAsOneChange(const std::function<void()>& edit) {
+    d->keepBefore(0, TextLen(), true);
+    {
+        Private::OwnEdit group(d.get());
+        edit();
+        if (d->changing)
+            d->changeHead = d->changeTail = 0;
+    }
+}
+
+void RichTextBox::undoReplace(int start, int length, const QString& text,
+                              const FormattedSpan* formatted) {
+    if (!formatted || !d->fits(*formatted, start, length, text)) {
+        UndoTextTarget::undoReplace(start, length, text, nullptr);
+        return;
+    }
+    Private::OwnEdit edit(d.get());
+    QTextCursor cursor(d->doc);
+    cursor.setPosition(d->toQt(start - formatted->lead));
+    cursor.setPosition(d->toQt(start + length + formatted->trail), QTextCursor::KeepAnchor);
+    cursor.insertFragment(formatted->fragment);
+    m_edit->setTextCursor(cursor);
+}
+
 void RichTextBox::takeTextFrom(RichTextBox& source) {
     if (&source == this)
         return;
+    d->keepBefore(0, TextLen(), true);
+    const int oldLength = TextLen();
     Private::OwnEdit edit(d.get());
     Private::OwnEdit sourceEdit(source.d.get());
     d->detachDocument();
@@ -572,6 +795,9 @@ void RichTextBox::takeTextFrom(RichTextBox& source) {
     std::swap(d->layout, source.d->layout);
     std::swap(d->text, source.d->text);
     std::swap(d->rich, source.d->rich);
+    // The whole text changed, though the document raised nothing.
+    d->noteChange(0, 0, oldLength);
+    d->changeHead = d->changeTail = 0;
     d->attachDocument();
     source.d->attachDocument();
     source.setText(QString());
@@ -785,6 +1011,7 @@ int RichTextBox::GetFirstVisibleLine() const {
 // --- Clipboard and state -----------------------------------------------------
 
 void RichTextBox::Cut() {
+    d->keepSelection();
     Private::OwnEdit edit(d.get());
     m_edit->cut();
 }
@@ -794,6 +1021,7 @@ void RichTextBox::Copy() {
 }
 
 void RichTextBox::Paste() {
+    d->keepSelection();
     Private::OwnEdit edit(d.get());
     m_edit->paste();
 }
@@ -878,6 +1106,8 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
         emit KeyDown(code, shiftState(key->modifiers()));
         if (code == 0)
             return true;
+        if (isEditingKey(*key))
+            d->keepSelection();
         if (isShiftEnter(*key)) {
             // The widget would put a line separator inside the paragraph.
             if (!m_edit->isReadOnly()) {
@@ -890,6 +1120,10 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
+    case QEvent::InputMethod:
+        if (watched == m_edit && !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())
+            d->keepSelection();
+        break;
     case QEvent::Resize:
         if (watched == m_edit->viewport())
             d->layout->setAlignWidth(m_edit->viewport()->width() - 2 * d->doc->documentMargin());

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QPlainTextEdit;
@@ -69,10 +70,14 @@ public:
     int TextLen() const;
     // The whole text as a shared snapshot, O(1); what the undo history keeps.
     TextSnapshot snapshot() const;
-    // {SelStart, TextLen, snapshot}: the state the undo history records; a
-    // state left by replacing the whole text (Text, LoadFile) is marked so
-    // that undo brings back the whole text before it.
+    // The state the undo history records: {SelStart, TextLen, snapshot} and
+    // the span that the last Change replaced, with its formatted text before
+    // and after where the text has formats of its own (or the edit changed
+    // formats), so that undo and redo put back exactly what was there.
     UndoElement undoElement() const;
+    // Runs `edit` (calls of this box) as one change: one Change
+    // notification, one undo step for the whole text.
+    void editAsOneChange(const std::function<void()>& edit);
 
     // Caret position; setting it empties the selection (clamped to the text).
     int SelStart() const;
@@ -94,7 +99,11 @@ public:
     void setSelRTF(const QString& rtf);
     // Gives the `length` characters at each of `starts` (ascending) the
     // colour, as one edit: one Change and one repaint however many there are.
+    // Their other formats stay; the colour each had is kept with the text.
     void ColorRanges(const QList<int>& starts, int length, const QColor& color);
+    // Gives all text coloured by ColorRanges the colour it had before, as one
+    // edit (nothing when there is none).
+    void RestoreColors();
     // Puts `text` in place of the `length` characters at each of `starts`
     // (ascending, not overlapping) as one edit; the caret goes after the last.
     void ReplaceRanges(const QList<int>& starts, int length, const QString& text);
@@ -192,6 +201,8 @@ public:
     void undoSetSelLength(int len) override { setSelLength(len); }
     void undoSetSelText(const QString& text) override { setSelText(text); }
     void undoHideSelection(bool hide) override { HideSelection(hide); }
+    void undoReplace(int start, int length, const QString& text,
+                     const FormattedSpan* formatted) override;
 
 signals:
     // After every change of content or formatting, including LoadFile and

@@ -44,7 +44,47 @@ template <typename Text> QString changedSpan(const Text& a, const Text& b, int p
     return longer.mid(from, length);
 }
 
+// Characters that a and b share at their start, at most `limit`.
+int commonPrefix(const TextSnapshot& a, const TextSnapshot& b, int limit) {
+    constexpr int Window = 4096;
+    for (int pos = 0; pos < limit; pos += Window) {
+        const int len = std::min(Window, limit - pos);
+        const QString x = a.mid(pos, len), y = b.mid(pos, len);
+        for (int i = 0; i < len; ++i)
+            if (x.at(i) != y.at(i))
+                return pos + i;
+    }
+    return limit;
+}
+
+// Characters that a and b share at their end, at most `limit`.
+int commonSuffix(const TextSnapshot& a, const TextSnapshot& b, int limit) {
+    constexpr int Window = 4096;
+    for (int done = 0; done < limit; done += Window) {
+        const int len = std::min(Window, limit - done);
+        const QString x = a.mid(a.length() - done - len, len);
+        const QString y = b.mid(b.length() - done - len, len);
+        for (int i = len - 1; i >= 0; --i)
+            if (x.at(i) != y.at(i))
+                return done + (len - 1 - i);
+    }
+    return limit;
+}
+
+// True when `pos` lies between the two halves of a surrogate pair.
+bool insideCharacter(const TextSnapshot& text, int pos) {
+    return pos > 0 && pos < text.length() && text.at(pos).isLowSurrogate() &&
+           text.at(pos - 1).isHighSurrogate();
+}
+
 } // namespace
+
+void UndoTextTarget::undoReplace(int start, int length, const QString& text,
+                                 const FormattedSpan* /*formatted*/) {
+    undoSetSelStart(start);
+    undoSetSelLength(length);
+    undoSetSelText(text);
+}
 
 void UndoHistory::record(const UndoElement& state) {
     RedoStack.clear();
@@ -65,27 +105,44 @@ QString UndoHistory::ChangedSpan(const TextSnapshot& a, const TextSnapshot& b, i
     return changedSpan(a, b, p);
 }
 
-// Inserts s at the caret, then selects it, or, for one character or a line
-// break, leaves the caret after it. A caret inside a character moves after it.
-void UndoHistory::insertAndPlace(UndoTextTarget& box, int caret, const QString& s) {
-    const auto [start, length] = wholeCharacters(box.undoText(), caret, 0);
-    caret = start + length;
-    box.undoSetSelStart(caret);
-    box.undoSetSelText(s);
-    box.undoSetSelStart(caret);
-    if (s.size() > 1 && s != LineBreak)
-        box.undoSetSelLength(int(s.size()));
-    else
-        box.undoSetSelStart(caret + int(s.size()));
+UndoHistory::Change UndoHistory::changeBetween(const UndoElement& before,
+                                               const UndoElement& after) {
+    const int oldLen = before.Text.length(), newLen = after.Text.length();
+    if (after.ChangeStart >= 0 && after.ChangeRemoved >= 0 && after.ChangeInserted >= 0 &&
+        after.ChangeStart + after.ChangeRemoved <= oldLen &&
+        oldLen - after.ChangeRemoved == newLen - after.ChangeInserted)
+        return {after.ChangeStart, after.ChangeRemoved, after.ChangeInserted, true};
+    // Any split inside the common start and end describes the change; the
+    // one ending at the caret is where the user typed, pasted or deleted.
+    const int shorter = std::min(oldLen, newLen);
+    const int prefix = commonPrefix(before.Text, after.Text, shorter);
+    const int suffix = commonSuffix(before.Text, after.Text, shorter);
+    int tail = std::clamp(newLen - after.SelStart, 0, suffix);
+    int start = std::min(prefix, shorter - tail);
+    if (insideCharacter(before.Text, start) || insideCharacter(after.Text, start))
+        --start;
+    if (insideCharacter(before.Text, oldLen - tail) || insideCharacter(after.Text, newLen - tail))
+        --tail;
+    return {start, oldLen - start - tail, newLen - start - tail, false};
 }
 
-// Puts `text` in place of the whole text, caret at `caret`.
-void UndoHistory::replaceWhole(UndoTextTarget& box, const TextSnapshot& text, int caret) {
+// Puts `s` in place of the `length` characters at the change's start, then
+// selects it, or, for one character or a line break, leaves the caret after
+// it. A change of formats only leaves the caret at `caret`.
+void UndoHistory::replaceAndPlace(UndoTextTarget& box, const Change& change, int length,
+                                  const QString& s, const FormattedSpan* formatted, int caret) {
+    const bool textChanged =
+        length != s.size() || box.undoText().mid(change.start, length) != s;
     box.undoHideSelection(true);
-    box.undoSetSelStart(0);
-    box.undoSetSelLength(box.undoTextLength());
-    box.undoSetSelText(text.toString());
-    box.undoSetSelStart(caret);
+    box.undoReplace(change.start, length, s, formatted);
+    if (!textChanged)
+        box.undoSetSelStart(caret);
+    else if (s.size() > 1 && s != LineBreak) {
+        box.undoSetSelStart(change.start);
+        box.undoSetSelLength(int(s.size()));
+    } else {
+        box.undoSetSelStart(change.start + int(s.size()));
+    }
     box.undoHideSelection(false);
 }
 
@@ -97,24 +154,9 @@ bool UndoHistory::Undo(UndoTextTarget& box) {
     TrackChanges = false;
     const UndoElement cur = UndoStack.last();
     const UndoElement& prev = UndoStack.at(UndoStack.size() - 2);
-    if (cur.WholeText) {
-        replaceWhole(box, prev.Text, prev.SelStart);
-    } else if (prev.TextLen < cur.TextLen) {
-        // The last change inserted text: take it out again before the caret.
-        const auto [start, length] = wholeCharacters(
-            box.undoText(), std::max(cur.SelStart - (cur.TextLen - prev.TextLen), 0),
-            cur.TextLen - prev.TextLen);
-        box.undoHideSelection(true);
-        box.undoSetSelStart(start);
-        box.undoSetSelLength(length);
-        box.undoSetSelText(QString());
-        box.undoHideSelection(false);
-    } else {
-        // It removed text (or kept the length): put the removed text back.
-        const int d = prev.TextLen - cur.TextLen;
-        const QString s = ChangedSpan(prev.Text, cur.Text, cur.SelStart + 1 + d);
-        insertAndPlace(box, cur.SelStart, s);
-    }
+    const Change change = changeBetween(prev, cur);
+    replaceAndPlace(box, change, change.inserted, prev.Text.mid(change.start, change.removed),
+                    change.recorded ? cur.Before.get() : nullptr, cur.SelStart);
     RedoStack.append(cur);
     UndoStack.removeLast();
     TrackChanges = true;
@@ -128,23 +170,9 @@ bool UndoHistory::Redo(UndoTextTarget& box) {
     }
     TrackChanges = false;
     const UndoElement item = RedoStack.last();
-    const int currentLen = box.undoTextLength();
-    if (item.WholeText) {
-        replaceWhole(box, item.Text, item.SelStart);
-    } else if (item.TextLen < currentLen) {
-        // The change to repeat removed text.
-        const auto [start, length] =
-            wholeCharacters(box.undoText(), item.SelStart, currentLen - item.TextLen);
-        box.undoSetSelStart(start);
-        box.undoSetSelLength(length);
-        box.undoSetSelText(QString());
-    } else {
-        // It inserted text: the characters of item.Text that end at its caret.
-        const auto [start, d] = spanRange(currentLen, item.TextLen, item.SelStart + 1);
-        const auto [from, length] = wholeCharacters(item.Text, start, d);
-        const QString s = item.Text.mid(from, length);
-        insertAndPlace(box, std::max(item.SelStart - int(s.size()), 0), s);
-    }
+    const Change change = changeBetween(UndoStack.last(), item);
+    replaceAndPlace(box, change, change.removed, item.Text.mid(change.start, change.inserted),
+                    change.recorded ? item.After.get() : nullptr, item.SelStart);
     UndoStack.append(item);
     RedoStack.removeLast();
     TrackChanges = true;

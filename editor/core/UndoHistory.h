@@ -16,6 +16,10 @@ public:
     virtual void undoSetSelLength(int len) = 0;           // selects from the caret
     virtual void undoSetSelText(const QString& text) = 0; // replaces the selection
     virtual void undoHideSelection(bool hide) = 0;
+    // Puts `text` in place of the `length` characters at `start`; with
+    // `formatted` (kept by this box for that span), in those formats.
+    virtual void undoReplace(int start, int length, const QString& text,
+                             const FormattedSpan* formatted);
 };
 
 // A document window's own undo and redo history of whole-text snapshots.
@@ -46,12 +50,28 @@ public:
     // Empties both stacks and turns tracking on.
     void clear();
 
-    // Replays the difference between the last two snapshots backwards on
-    // `box`. Does nothing when there is nothing to undo or while tracking is
+    // Takes the last change back on `box`: the span it changed gets the text
+    // (and formats) it had before, so the text is exactly the state before.
+    // Text put back is selected, or, for one character or a line break, the
+    // caret goes after it; a taken-out insertion leaves the caret where it
+    // was. Does nothing when there is nothing to undo or while tracking is
     // off. Returns true when it changed the stacks.
     bool Undo(UndoTextTarget& box);
-    // Replays the last undone change again on `box`; same rules as Undo.
+    // Makes the last undone change again on `box`, its new text placed as
+    // Undo places the old; same rules as Undo.
     bool Redo(UndoTextTarget& box);
+
+    // Where `after` differs from `before`: the span that `after.ChangeStart`
+    // and its lengths give when they fit the two texts, else the span worked
+    // out from the texts (common start and end, the end placed at the caret
+    // where the texts allow it). Never splits a character.
+    struct Change {
+        int start = 0;
+        int removed = 0;
+        int inserted = 0;
+        bool recorded = false; // the span the box gave, so its kept formats fit
+    };
+    static Change changeBetween(const UndoElement& before, const UndoElement& after);
 
     // The text that differs between a and b: with s the shorter and l the
     // longer (s = a, l = b when equally long) and d their length difference,
@@ -61,6 +81,6 @@ public:
     static QString ChangedSpan(const TextSnapshot& a, const TextSnapshot& b, int p);
 
 private:
-    static void insertAndPlace(UndoTextTarget& box, int caret, const QString& s);
-    static void replaceWhole(UndoTextTarget& box, const TextSnapshot& text, int caret);
+    static void replaceAndPlace(UndoTextTarget& box, const Change& change, int length,
+                                const QString& s, const FormattedSpan* formatted, int caret);
 };

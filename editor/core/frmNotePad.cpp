@@ -723,19 +723,7 @@ void frmNotePad::SearchFindFiles() {
 }
 
 void frmNotePad::editAsOneStep(const std::function<void()>& edit) {
-    const bool tracking = history.TrackChanges;
-    history.TrackChanges = false;
-    int changes = 0;
-    const auto counter = connect(Text1, &RichTextBox::Change, this, [&changes] { ++changes; });
-    edit();
-    disconnect(counter);
-    history.TrackChanges = tracking;
-    if (tracking && changes > 0) {
-        UndoElement state = Text1->undoElement();
-        state.WholeText = true;
-        history.record(state);
-        UpdateEditState();
-    }
+    Text1->editAsOneChange(edit);
 }
 
 void frmNotePad::mnuSelectAll_Click() {

@@ -30,19 +30,40 @@ public:
     }
     void undoHideSelection(bool hide) override { hidden = hide; }
 
+    // Whether state() tells the history where the last edit was, as the
+    // real text box does; without it the history works it out.
+    bool reportsChanges = true;
+    int changeStart = -1, changeRemoved = 0, changeInserted = 0;
+
     // A user's edit: replace [pos, pos + len) by s, caret after it.
     void edit(int pos, int len, const QString& s) {
         undoSetSelStart(pos);
         undoSetSelLength(len);
+        changeStart = selStart;
+        changeRemoved = selLength;
+        changeInserted = int(s.size());
         undoSetSelText(s);
     }
-    UndoElement state() const { return {selStart, int(text.size()), TextSnapshot(text)}; }
+    UndoElement state() const {
+        UndoElement element{selStart, int(text.size()), TextSnapshot(text)};
+        if (reportsChanges) {
+            element.ChangeStart = changeStart;
+            element.ChangeRemoved = changeRemoved;
+            element.ChangeInserted = changeInserted;
+        }
+        return element;
+    }
 };
 
-// The same history kept as full copies of the text, computed literally.
+// The same history kept as full copies of the text with the span of each
+// edit: undo gives back exactly the text before, redo the text after, and
+// the text put back is selected (one character or a line break: the caret
+// goes after it; nothing put back: the caret stays at the span).
 struct Snapshot {
-    int selStart;
     QString text;
+    int start;
+    int removed;
+    int inserted;
 };
 
 class FullCopyHistory {
@@ -50,49 +71,32 @@ public:
     QList<Snapshot> undo, redo;
     void record(const StringBox& box) {
         redo.clear();
-        undo.append({box.selStart, box.text});
+        undo.append({box.text, box.changeStart, box.changeRemoved, box.changeInserted});
     }
     void Undo(StringBox& box) {
         if (undo.size() < 2)
             return;
         const Snapshot cur = undo.takeLast();
-        const Snapshot& prev = undo.last();
-        if (prev.text.size() < cur.text.size()) {
-            const int d = int(cur.text.size() - prev.text.size());
-            box.undoSetSelStart(std::max(cur.selStart - d, 0));
-            box.undoSetSelLength(d);
-            box.undoSetSelText(QString());
-        } else {
-            const int d = int(prev.text.size() - cur.text.size());
-            place(box, cur.selStart,
-                  UndoHistory::ChangedSpan(prev.text, cur.text, cur.selStart + 1 + d));
-        }
+        box.text = undo.last().text;
+        place(box, cur.start, box.text.mid(cur.start, cur.removed));
         redo.append(cur);
     }
     void Redo(StringBox& box) {
         if (redo.isEmpty())
             return;
         const Snapshot item = redo.takeLast();
-        if (item.text.size() < box.text.size()) {
-            box.undoSetSelStart(item.selStart);
-            box.undoSetSelLength(int(box.text.size() - item.text.size()));
-            box.undoSetSelText(QString());
-        } else {
-            const QString s = UndoHistory::ChangedSpan(box.text, item.text, item.selStart + 1);
-            place(box, item.selStart - int(s.size()), s);
-        }
+        box.text = item.text;
+        place(box, item.start, box.text.mid(item.start, item.inserted));
         undo.append(item);
     }
 
 private:
-    static void place(StringBox& box, int caret, const QString& s) {
-        box.undoSetSelStart(caret);
-        box.undoSetSelText(s);
-        box.undoSetSelStart(caret);
+    static void place(StringBox& box, int start, const QString& s) {
+        box.undoSetSelStart(start);
         if (s.size() > 1 && s != QLatin1String("\r\n"))
             box.undoSetSelLength(int(s.size()));
         else
-            box.undoSetSelStart(caret + int(s.size()));
+            box.undoSetSelStart(start + int(s.size()));
     }
 };
 
@@ -109,6 +113,7 @@ Q_DECLARE_METATYPE(QList<Edit>)
 class tst_UndoHistory : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data();
     void changedSpan_data();
     void changedSpan();
     void undoRedo_data();
@@ -116,12 +121,20 @@ private slots:
     void typingAfterUndoEmptiesRedo();
     void nothingToUndo();
     void ignoredWhileNotTracking();
-    void undoAfterImperfectUndoUsesRecordedText();
+    void undoAfterReplacementGoesOnWithTheStepBefore();
     void matchesFullCopies();
     void changeAtSeveralPlacesUndoesWhole();
     void neverSplitsACharacter_data();
     void neverSplitsACharacter();
 };
+
+// Every test runs with a text box that tells where each edit was (as the real
+// one does) and with one that does not.
+void tst_UndoHistory::initTestCase_data() {
+    QTest::addColumn<bool>("reportsChanges");
+    QTest::newRow("edits reported") << true;
+    QTest::newRow("edits worked out") << false;
+}
 
 void tst_UndoHistory::changedSpan_data() {
     QTest::addColumn<QString>("a");
@@ -200,23 +213,46 @@ void tst_UndoHistory::undoRedo_data() {
                                               << "aXYZb" << 1 << 3;
 
     const QList<Edit> sameLength{{1, 2, "XY"}};
-    QTest::newRow("same-length replacement undoes as nothing") << "abcd" << sameLength << "U"
-                                                               << "aXYd" << 3 << 0;
-    QTest::newRow("and redoes as nothing") << "abcd" << sameLength << "UR"
-                                           << "aXYd" << 3 << 0;
+    QTest::newRow("same-length replacement: the old text comes back selected")
+        << "abcd" << sameLength << "U"
+        << "abcd" << 1 << 2;
+    QTest::newRow("and redo puts the new text back selected") << "abcd" << sameLength << "UR"
+                                                              << "aXYd" << 1 << 2;
 
     const QList<Edit> shorter{{0, 4, "Z"}};
-    QTest::newRow("shorter replacement puts back the span at the caret")
+    QTest::newRow("shorter replacement: the replaced text comes back")
         << "abcdef" << shorter << "U"
-        << "Zbcdef" << 1 << 3;
+        << "abcdef" << 0 << 4;
+    QTest::newRow("redo of a shorter replacement: caret after the one character")
+        << "abcdef" << shorter << "UR"
+        << "Zef" << 1 << 0;
+
+    const QString cats = "cat dog cat dog";
+    QTest::newRow("longer word over a selection") << cats << QList<Edit>{{4, 3, "mouse"}} << "U"
+                                                   << cats << 4 << 3;
+    QTest::newRow("shorter word over a selection") << cats << QList<Edit>{{4, 3, "ox"}} << "U"
+                                                   << cats << 4 << 3;
+    QTest::newRow("same-length word over a selection") << cats << QList<Edit>{{4, 3, "eel"}} << "U"
+                                                       << cats << 4 << 3;
+    QTest::newRow("word sharing letters with the old") << cats << QList<Edit>{{4, 3, "dig"}} << "U"
+                                                       << cats << 4 << 3;
+    QTest::newRow("redo of a longer word") << cats << QList<Edit>{{4, 3, "mouse"}} << "UR"
+                                           << "cat mouse cat dog" << 4 << 5;
+    QTest::newRow("typed letter over a selection, then a letter")
+        << cats << QList<Edit>{{4, 3, "x"}, {5, 0, "y"}} << "UU"
+        << cats << 4 << 3;
+    QTest::newRow("line break typed over a selection") << cats << QList<Edit>{{3, 1, "\r\n"}}
+                                                       << "U" << cats << 4 << 0;
 }
 
 void tst_UndoHistory::undoRedo() {
     QFETCH(QString, initial);
     QFETCH(QList<Edit>, edits);
     QFETCH(QString, actions);
+    QFETCH_GLOBAL(bool, reportsChanges);
 
     StringBox box;
+    box.reportsChanges = reportsChanges;
     box.text = initial;
     UndoHistory history;
     history.record(box.state());
@@ -233,8 +269,15 @@ void tst_UndoHistory::undoRedo() {
         QVERIFY(!box.hidden);
     }
     QTEST(box.text, "text");
-    QTEST(box.selStart, "selStart");
-    QTEST(box.selLength, "selLength");
+    // Worked out from the texts alone, a replacement may be found as a
+    // smaller span (letters both words share): the text is the same.
+    const bool replaced = std::any_of(edits.cbegin(), edits.cend(), [](const Edit& e) {
+        return e.len > 0 && !e.text.isEmpty();
+    });
+    if (reportsChanges || !replaced) {
+        QTEST(box.selStart, "selStart");
+        QTEST(box.selLength, "selLength");
+    }
 }
 
 void tst_UndoHistory::typingAfterUndoEmptiesRedo() {
@@ -276,10 +319,12 @@ void tst_UndoHistory::ignoredWhileNotTracking() {
     QVERIFY(history.TrackChanges); // both end by turning tracking on
 }
 
-// After a same-length replacement is undone as nothing, the text differs from
-// the snapshot under it; a later undo must still read the recorded text.
-void tst_UndoHistory::undoAfterImperfectUndoUsesRecordedText() {
+// After a replacement is undone, the step before it is undone from the text
+// it left.
+void tst_UndoHistory::undoAfterReplacementGoesOnWithTheStepBefore() {
+    QFETCH_GLOBAL(bool, reportsChanges);
     StringBox box;
+    box.reportsChanges = reportsChanges;
     box.text = "abcdef";
     UndoHistory history;
     history.record(box.state());
@@ -287,48 +332,73 @@ void tst_UndoHistory::undoAfterImperfectUndoUsesRecordedText() {
     history.record(box.state());
     box.edit(0, 2, "XY"); // "XYef", same length
     history.record(box.state());
-    history.Undo(box); // nothing changes
-    QCOMPARE(box.text, QStringLiteral("XYef"));
-    history.Undo(box); // puts back "cd" from the recorded "abcdef"
-    QCOMPARE(box.text, QStringLiteral("XYcdef"));
+    history.Undo(box);
+    QCOMPARE(box.text, QStringLiteral("abef"));
+    QCOMPARE(box.selStart, 0);
+    QCOMPARE(box.selLength, 2);
+    history.Undo(box);
+    QCOMPARE(box.text, QStringLiteral("abcdef"));
     QCOMPARE(box.selStart, 2);
     QCOMPARE(box.selLength, 2);
 }
 
-// Random edits, undos and redos: the shared-storage history gives exactly the
-// results of the literal algorithm over full copies.
+// Random typing, deleting, typing and pasting over selections, Replace of a
+// word, undos and redos: every undo gives back exactly the text before the
+// step, every redo the text after it, with the selection the rules give.
 void tst_UndoHistory::matchesFullCopies() {
+    QFETCH_GLOBAL(bool, reportsChanges);
     QRandomGenerator random(20261215);
     const QString alphabet = QStringLiteral("ab \r\nxyz");
+    const auto randomText = [&](int maxLength) {
+        QString text;
+        for (int i = random.bounded(maxLength) + 1; i > 0; --i)
+            text += alphabet.at(random.bounded(int(alphabet.size())));
+        return text;
+    };
     for (int round = 0; round < 40; ++round) {
-        StringBox box, reference;
-        box.text = reference.text = QStringLiteral("start\r\ntext");
+        StringBox box;
+        box.reportsChanges = reportsChanges;
+        box.text = QStringLiteral("start\r\ntext");
         UndoHistory history;
         FullCopyHistory literal;
         history.record(box.state());
-        literal.record(reference);
+        literal.record(box);
         for (int step = 0; step < 150; ++step) {
-            const int action = random.bounded(10);
+            const int action = random.bounded(14);
+            const int size = int(box.text.size());
+            const int pos = random.bounded(size + 1);
+            const int len = random.bounded(std::min(4, size - pos) + 1);
+            StringBox expected = box;
             if (action < 2) {
                 history.Undo(box);
-                literal.Undo(reference);
+                literal.Undo(expected);
             } else if (action < 4) {
                 history.Redo(box);
-                literal.Redo(reference);
+                literal.Redo(expected);
             } else {
-                const int pos = random.bounded(int(box.text.size()) + 1);
-                const int len = random.bounded(std::min<int>(4, int(box.text.size()) - pos) + 1);
-                QString insert;
-                for (int i = random.bounded(4); i > 0; --i)
-                    insert += alphabet.at(random.bounded(int(alphabet.size())));
-                box.edit(pos, len, insert);
-                reference.edit(pos, len, insert);
+                if (action < 6) // type one character
+                    box.edit(pos, 0, randomText(1).left(1));
+                else if (action < 8) // delete a selection
+                    box.edit(pos, len, QString());
+                else if (action < 10) // type over a selection
+                    box.edit(pos, std::max(len, 1), randomText(1).left(1));
+                else if (action < 12) // paste over a selection
+                    box.edit(pos, len, randomText(6));
+                else { // Replace: a word in place of the selected one
+                    const int hit = int(box.text.indexOf(QLatin1String("ab"), pos));
+                    box.edit(hit >= 0 ? hit : pos, hit >= 0 ? 2 : len, randomText(5));
+                }
+                if (box.text.size() > 200)
+                    box.edit(0, int(box.text.size()) - 100, QString());
                 history.record(box.state());
-                literal.record(reference);
+                literal.record(box);
+                continue;
             }
-            QCOMPARE(box.text, reference.text);
-            QCOMPARE(box.selStart, reference.selStart);
-            QCOMPARE(box.selLength, reference.selLength);
+            QCOMPARE(box.text, expected.text);
+            if (reportsChanges) {
+                QCOMPARE(box.selStart, expected.selStart);
+                QCOMPARE(box.selLength, expected.selLength);
+            }
             QCOMPARE(history.UndoStack.size(), literal.undo.size());
             QCOMPARE(history.RedoStack.size(), literal.redo.size());
         }
@@ -351,7 +421,7 @@ bool hasHalfCharacter(const QString& text) {
 } // namespace
 
 // Replace All changes many places in one step: undo and redo bring back the
-// recorded texts exactly (the span arithmetic would cut the wrong text).
+// recorded texts exactly, the span from the first change to the last selected.
 void tst_UndoHistory::changeAtSeveralPlacesUndoesWhole() {
     StringBox box;
     box.text = "a cat, a cat and a dog";
@@ -359,19 +429,22 @@ void tst_UndoHistory::changeAtSeveralPlacesUndoesWhole() {
     history.record(box.state());
     box.text = "a tiger, a tiger and a dog";
     box.selStart = 16;
-    UndoElement all = box.state();
-    all.WholeText = true;
-    history.record(all);
+    box.changeStart = 2;
+    box.changeRemoved = 10;
+    box.changeInserted = 14;
+    history.record(box.state());
     box.edit(0, 0, "!");
     history.record(box.state());
     history.Undo(box);
     QCOMPARE(box.text, QString("a tiger, a tiger and a dog"));
     history.Undo(box);
     QCOMPARE(box.text, QString("a cat, a cat and a dog"));
-    QCOMPARE(box.selStart, 0);
+    QCOMPARE(box.selStart, 2);
+    QCOMPARE(box.selLength, 10);
     history.Redo(box);
     QCOMPARE(box.text, QString("a tiger, a tiger and a dog"));
-    QCOMPARE(box.selStart, 16);
+    QCOMPARE(box.selStart, 2);
+    QCOMPARE(box.selLength, 14);
     history.Redo(box);
     QCOMPARE(box.text, QString("!a tiger, a tiger and a dog"));
 }
