@@ -148,7 +148,8 @@ bool isEditingKey(const QKeyEvent& key) {
     case Qt::Key_Tab:
         return true;
     default:
-        return !key.text().isEmpty() && key.text().at(0).isPrint();
+        return (!key.text().isEmpty() && key.text().at(0).isPrint()) ||
+               key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut);
     }
 }
 
@@ -214,9 +215,9 @@ public:
     TextSnapshot text; // the logical text, kept in step with every edit
     int ownEdit = 0;   // > 0 while this class changes the document itself
     bool changePending = false;
-    bool bulkEdit = false;        // the whole text is taken again when the edit ends
-    QString bulkText;             // what a bulk edit put in, with CR LF (empty: read it back)
-    bool rich = false; // the text carries formats of its own (RTF, coloured parts)
+    bool bulkEdit = false; // the whole text is taken again when the edit ends
+    QString bulkText;      // what a bulk edit put in, with CR LF (empty: read it back)
+    bool rich = false;     // the text carries formats of its own (RTF, coloured parts)
 
     // The change since the last Change notification: its unchanged start
     // and end, and the length before it.
@@ -370,8 +371,8 @@ public:
         const QTextCursor cursor = q->m_edit->textCursor();
         const bool selected = cursor.hasSelection();
         const int around = selected ? 0 : Around;
-        keepBefore(fromQt(cursor.selectionStart()) - around,
-                   fromQt(cursor.selectionEnd()) + around, always && selected);
+        keepBefore(fromQt(cursor.selectionStart()) - around, fromQt(cursor.selectionEnd()) + around,
+                   always && selected);
     }
 
     // A stretch of one format in the Qt span [from, to).
@@ -397,9 +398,10 @@ public:
     // The runs that ColorRanges coloured, in order.
     QList<Run> coloredRuns() const {
         QList<Run> found = runs(0, doc->characterCount() - 1);
-        found.erase(std::remove_if(found.begin(), found.end(),
-                                   [](const Run& run) { return !run.format.hasProperty(ColoredFrom); }),
-                    found.end());
+        found.erase(
+            std::remove_if(found.begin(), found.end(),
+                           [](const Run& run) { return !run.format.hasProperty(ColoredFrom); }),
+            found.end());
         return found;
     }
 
@@ -513,6 +515,8 @@ public:
 class RichTextBox::Private::OwnEdit {
 public:
     explicit OwnEdit(RichTextBox::Private* d, bool bulk = false) : m_d(d), m_bulk(bulk) {
+        if (m_bulk)
+            m_d->keepBefore(0, m_oldLength = m_d->text.length());
         ++m_d->ownEdit;
         if (m_bulk)
             m_d->bulkEdit = true;
@@ -527,8 +531,9 @@ public:
             else
                 m_d->readWholeText();
             m_d->bulkText = QString();
-            if (m_d->changing)
-                m_d->changeHead = m_d->changeTail = 0;
+            // The whole text changed, whatever the document reported.
+            m_d->noteChange(0, 0, m_oldLength);
+            m_d->changeHead = m_d->changeTail = 0;
         }
         if (--m_d->ownEdit > 0)
             return;
@@ -544,6 +549,7 @@ public:
 private:
     RichTextBox::Private* m_d;
     bool m_bulk;
+    int m_oldLength = 0;
     bool m_forceChange = false;
 };
 
@@ -778,7 +784,11 @@ void RichTextBox::undoReplace(int start, int length, const QString& text,
     QTextCursor cursor(d->doc);
     cursor.setPosition(d->toQt(start - formatted->lead));
     cursor.setPosition(d->toQt(start + length + formatted->trail), QTextCursor::KeepAnchor);
-    cursor.insertFragment(formatted->fragment);
+    // An empty fragment inserts nothing, and takes nothing out either.
+    if (formatted->fragment.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertFragment(formatted->fragment);
     m_edit->setTextCursor(cursor);
 }
 

@@ -131,8 +131,7 @@ UndoHistory::Change UndoHistory::changeBetween(const UndoElement& before,
 // it. A change of formats only leaves the caret at `caret`.
 void UndoHistory::replaceAndPlace(UndoTextTarget& box, const Change& change, int length,
                                   const QString& s, const FormattedSpan* formatted, int caret) {
-    const bool textChanged =
-        length != s.size() || box.undoText().mid(change.start, length) != s;
+    const bool textChanged = length != s.size() || box.undoText().mid(change.start, length) != s;
     box.undoHideSelection(true);
     box.undoReplace(change.start, length, s, formatted);
     if (!textChanged)

@@ -16,3 +16,50 @@ inline QStringList fontFamiliesOf(const RichTextBox* box) {
             families << it.fragment().charFormat().font().family();
     return families;
 }
+
+#include <QBrush>
+#include <QFont>
+#include <QTextCharFormat>
+
+// Every run of text with all its character and paragraph formats, in
+// words: what a test compares to see that formats came back exactly.
+inline QString describeFormat(const QTextFormat& format) {
+    QStringList parts;
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const QVariant& value = it.value();
+        QString shown;
+        if (value.typeId() == QMetaType::QBrush) {
+            const QBrush brush = value.value<QBrush>();
+            shown = QString::number(brush.style()) + brush.color().name();
+        } else if (value.typeId() == QMetaType::QColor) {
+            shown = value.value<QColor>().name();
+        } else {
+            shown = value.toString();
+            if (shown.isEmpty())
+                shown = QString::fromLatin1(value.typeName());
+        }
+        parts << QString::number(it.key(), 16) + "=" + shown;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+inline QStringList formatRunsOf(const RichTextBox* box) {
+    QStringList runs;
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        runs << "paragraph: " + describeFormat(block.blockFormat());
+        QString text, format;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString here = describeFormat(it.fragment().charFormat());
+            if (here != format && !text.isEmpty()) {
+                runs << text + " | " + format;
+                text.clear();
+            }
+            format = here;
+            text += it.fragment().text();
+        }
+        if (!text.isEmpty())
+            runs << text + " | " + format;
+    }
+    return runs;
+}

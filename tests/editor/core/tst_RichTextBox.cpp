@@ -1,4 +1,5 @@
 #include "RichTextBox.h"
+#include "RichTextFonts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -57,6 +58,9 @@ private slots:
     void shiftEnterTypesAParagraphBreak();
     void rangesInOneEdit();
     void takeTextFromHandsTheContentOver();
+    void undoGivesBackFormats_data();
+    void undoGivesBackFormats();
+    void colorsComeBack();
 
 private:
     QTemporaryDir m_dir;
@@ -519,9 +523,6 @@ void tst_RichTextBox::shiftEnterTypesAParagraphBreak() {
     QCOMPARE(box.GetLineFromChar(4), 1);
 }
 
-QTEST_MAIN(tst_RichTextBox)
-#include "tst_RichTextBox.moc"
-
 // Many ranges coloured or replaced at once: one Change, the logical text in step.
 void tst_RichTextBox::rangesInOneEdit() {
     RichTextBox box;
@@ -570,3 +571,149 @@ void tst_RichTextBox::takeTextFromHandsTheContentOver() {
     QCOMPARE(box->Text(), QString("new\r\ntext!?"));
     delete box;
 }
+
+namespace {
+
+QList<int> hitsOf(const RichTextBox& box, const QString& word) {
+    QList<int> hits;
+    for (qsizetype at = box.Text().indexOf(word); at >= 0; at = box.Text().indexOf(word, at + 1))
+        hits << int(at);
+    return hits;
+}
+
+void selectText(RichTextBox& box, const QString& text) {
+    box.setSelStart(int(box.Text().indexOf(text)));
+    box.setSelLength(int(text.size()));
+}
+
+void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+}
+
+using BoxChange = std::function<void(RichTextBox&)>;
+
+// The font of every character.
+QStringList fontsOf(const RichTextBox& box) {
+    QStringList fonts;
+    QTextCursor cursor(box.document());
+    for (int pos = 1; pos < box.document()->characterCount(); ++pos) {
+        cursor.setPosition(pos);
+        fonts << cursor.charFormat().font().toString();
+    }
+    return fonts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(BoxChange)
+
+// Each change of a rich text document, made the way its command or the user
+// makes it, is undone to exactly the text and formats before it and redone to
+// exactly those after it.
+void tst_RichTextBox::undoGivesBackFormats_data() {
+    QTest::addColumn<BoxChange>("change");
+    using Change = BoxChange;
+    QTest::newRow("replace a bold selection") << Change([](RichTextBox& box) {
+        selectText(box, "word");
+        box.setSelText("TERM");
+    });
+    QTest::newRow("replace text of two colours") << Change([](RichTextBox& box) {
+        selectText(box, "blue word");
+        box.setSelText("x");
+    });
+    QTest::newRow("replace all") << Change(
+        [](RichTextBox& box) { box.ReplaceRanges(hitsOf(box, "word"), 4, "TERM"); });
+    QTest::newRow("replace all, as one change") << Change([](RichTextBox& box) {
+        box.editAsOneChange([&] {
+            selectText(box, "A");
+            box.setSelText("The");
+            box.ReplaceRanges(hitsOf(box, "word"), 4, "TERM");
+        });
+    });
+    QTest::newRow("colour the hits")
+        << Change([](RichTextBox& box) { box.ColorRanges(hitsOf(box, "word"), 4, Qt::red); });
+    QTest::newRow("restore the colours") << Change([](RichTextBox& box) {
+        box.ColorRanges(hitsOf(box, "word"), 4, Qt::red);
+        box.RestoreColors();
+    });
+    QTest::newRow("type over a selection") << Change([](RichTextBox& box) {
+        selectText(box, "italic word");
+        pressKey(Qt::Key_Z);
+    });
+    QTest::newRow("paste over a selection") << Change([](RichTextBox& box) {
+        QGuiApplication::clipboard()->setText("pasted");
+        selectText(box, "green word");
+        pressKey(Qt::Key_V, Qt::ControlModifier);
+    });
+    QTest::newRow("backspace after a bold letter") << Change([](RichTextBox& box) {
+        box.setSelStart(6);
+        pressKey(Qt::Key_Backspace);
+    });
+    QTest::newRow("delete the whole text") << Change([](RichTextBox& box) {
+        box.SelectAll();
+        pressKey(Qt::Key_Delete);
+    });
+    QTest::newRow("plain text over the whole text")
+        << Change([](RichTextBox& box) { box.setText("plain now"); });
+}
+
+void tst_RichTextBox::undoGivesBackFormats() {
+    QFETCH(BoxChange, change);
+    RichTextBox box;
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(box.LoadFile(VANTU_TEST_DATA "/rtf/words.rtf"));
+    UndoHistory history;
+    connect(&box, &RichTextBox::Change, &box, [&] {
+        if (history.TrackChanges)
+            history.record(box.undoElement());
+    });
+    history.record(box.undoElement());
+    change(box);
+    // The last step alone is taken back: what was there before it.
+    UndoHistory earlier = history;
+    earlier.UndoStack.removeLast();
+    const QString textBefore = earlier.UndoStack.last().Text.toString();
+    QVERIFY(history.Undo(box));
+    const QStringList formatsBefore = formatRunsOf(&box);
+    QCOMPARE(box.Text(), textBefore);
+    QVERIFY(history.Redo(box));
+    const QString textAfter = box.Text();
+    const QStringList formatsAfter = formatRunsOf(&box);
+    QVERIFY(history.Undo(box));
+    QCOMPARE(box.Text(), textBefore);
+    QCOMPARE(formatRunsOf(&box), formatsBefore);
+    QVERIFY(history.Redo(box));
+    QCOMPARE(box.Text(), textAfter);
+    QCOMPARE(formatRunsOf(&box), formatsAfter);
+    while (history.canUndo())
+        QVERIFY(history.Undo(box));
+    RichTextBox fresh;
+    QVERIFY(fresh.LoadFile(VANTU_TEST_DATA "/rtf/words.rtf"));
+    QCOMPARE(box.Text(), fresh.Text());
+    QCOMPARE(formatRunsOf(&box), formatRunsOf(&fresh));
+}
+
+// Colouring keeps every other format; restoring gives each coloured run the
+// colour it had, also text typed inside a coloured run.
+void tst_RichTextBox::colorsComeBack() {
+    RichTextBox box, fresh;
+    QVERIFY(box.LoadFile(VANTU_TEST_DATA "/rtf/words.rtf"));
+    QVERIFY(fresh.LoadFile(VANTU_TEST_DATA "/rtf/words.rtf"));
+    const QList<int> hits = hitsOf(box, "word");
+    box.ColorRanges(hits, 4, Qt::red);
+    box.ColorRanges(hits.mid(0, 1), 4, Qt::red); // twice: the first colour is kept
+    for (const int hit : hits) {
+        box.setSelStart(hit);
+        box.setSelLength(4);
+        QCOMPARE(box.SelColor(), QColor(Qt::red));
+    }
+    QCOMPARE(fontsOf(box), fontsOf(fresh));
+    box.RestoreColors();
+    QCOMPARE(formatRunsOf(&box), formatRunsOf(&fresh));
+}
+
+QTEST_MAIN(tst_RichTextBox)
+#include "tst_RichTextBox.moc"

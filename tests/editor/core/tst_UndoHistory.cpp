@@ -220,29 +220,27 @@ void tst_UndoHistory::undoRedo_data() {
                                                               << "aXYd" << 1 << 2;
 
     const QList<Edit> shorter{{0, 4, "Z"}};
-    QTest::newRow("shorter replacement: the replaced text comes back")
-        << "abcdef" << shorter << "U"
-        << "abcdef" << 0 << 4;
+    QTest::newRow("shorter replacement: the replaced text comes back") << "abcdef" << shorter << "U"
+                                                                       << "abcdef" << 0 << 4;
     QTest::newRow("redo of a shorter replacement: caret after the one character")
         << "abcdef" << shorter << "UR"
         << "Zef" << 1 << 0;
 
     const QString cats = "cat dog cat dog";
-    QTest::newRow("longer word over a selection") << cats << QList<Edit>{{4, 3, "mouse"}} << "U"
-                                                   << cats << 4 << 3;
-    QTest::newRow("shorter word over a selection") << cats << QList<Edit>{{4, 3, "ox"}} << "U"
-                                                   << cats << 4 << 3;
-    QTest::newRow("same-length word over a selection") << cats << QList<Edit>{{4, 3, "eel"}} << "U"
-                                                       << cats << 4 << 3;
-    QTest::newRow("word sharing letters with the old") << cats << QList<Edit>{{4, 3, "dig"}} << "U"
-                                                       << cats << 4 << 3;
+    QTest::newRow("longer word over a selection")
+        << cats << QList<Edit>{{4, 3, "mouse"}} << "U" << cats << 4 << 3;
+    QTest::newRow("shorter word over a selection")
+        << cats << QList<Edit>{{4, 3, "ox"}} << "U" << cats << 4 << 3;
+    QTest::newRow("same-length word over a selection")
+        << cats << QList<Edit>{{4, 3, "eel"}} << "U" << cats << 4 << 3;
+    QTest::newRow("word sharing letters with the old")
+        << cats << QList<Edit>{{4, 3, "dig"}} << "U" << cats << 4 << 3;
     QTest::newRow("redo of a longer word") << cats << QList<Edit>{{4, 3, "mouse"}} << "UR"
                                            << "cat mouse cat dog" << 4 << 5;
     QTest::newRow("typed letter over a selection, then a letter")
-        << cats << QList<Edit>{{4, 3, "x"}, {5, 0, "y"}} << "UU"
-        << cats << 4 << 3;
-    QTest::newRow("line break typed over a selection") << cats << QList<Edit>{{3, 1, "\r\n"}}
-                                                       << "U" << cats << 4 << 0;
+        << cats << QList<Edit>{{4, 3, "x"}, {5, 0, "y"}} << "UU" << cats << 4 << 3;
+    QTest::newRow("line break typed over a selection")
+        << cats << QList<Edit>{{3, 1, "\r\n"}} << "U" << cats << 4 << 0;
 }
 
 void tst_UndoHistory::undoRedo() {
@@ -271,9 +269,8 @@ void tst_UndoHistory::undoRedo() {
     QTEST(box.text, "text");
     // Worked out from the texts alone, a replacement may be found as a
     // smaller span (letters both words share): the text is the same.
-    const bool replaced = std::any_of(edits.cbegin(), edits.cend(), [](const Edit& e) {
-        return e.len > 0 && !e.text.isEmpty();
-    });
+    const bool replaced = std::any_of(edits.cbegin(), edits.cend(),
+                                      [](const Edit& e) { return e.len > 0 && !e.text.isEmpty(); });
     if (reportsChanges || !replaced) {
         QTEST(box.selStart, "selStart");
         QTEST(box.selLength, "selLength");
