@@ -824,13 +824,18 @@ void frmNotePad::sortLines(bool descending) {
                              SettingsStore::AppTitle);
 }
 
-// Goes through the clipboard, which keeps the text as it was selected.
+// The clipboard keeps the text as it was selected; each character keeps its
+// own format. Without a selection nothing changes, the clipboard included.
 void frmNotePad::changeCase(bool upper) {
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->setText(Text1->SelText());
-    const QString text = clipboard->text();
-    if (!text.isEmpty())
-        Text1->setSelText(TextTools::changeCase(text, upper, QLocale()));
+    if (Text1->SelLength() == 0)
+        return;
+    QApplication::clipboard()->setText(Text1->SelText());
+    const QLocale locale;
+    // The text keeps its length: only a whole-text step can undo it.
+    editAsOneStep([&] {
+        Text1->ConvertSelection(
+            [&](const QString& run) { return TextTools::changeCase(run, upper, locale); });
+    });
 }
 
 void frmNotePad::insertText(const QString& text) {
