@@ -661,8 +661,10 @@ void frmNotePad::SetFonts() {
     const QColor back = ColorSetting::toColor(
         SettingsStore::read(QStringLiteral("Colors"), QStringLiteral("TextBack")), Qt::white);
     Text1->setBackColor(back);
-    Text1->setSelColor(ColorSetting::toColor(
-        SettingsStore::read(QStringLiteral("Colors"), QStringLiteral("TextColor")), Qt::black));
+    const QColor textColor = ColorSetting::toColor(
+        SettingsStore::read(QStringLiteral("Colors"), QStringLiteral("TextColor")), Qt::black);
+    Text1->setForeColor(textColor); // of rich text the file gave no colour
+    Text1->setSelColor(textColor);
     const QString section = QStringLiteral("Doc Defaults");
     QFont font(SettingsStore::read(section, QStringLiteral("FontName")));
     font.setBold(SettingsStore::readSwitch(section, QStringLiteral("FontBold")));
