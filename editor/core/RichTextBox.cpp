@@ -792,6 +792,46 @@ void RichTextBox::undoReplace(int start, int length, const QString& text,
     m_edit->setTextCursor(cursor);
 }
 
+void RichTextBox::ConvertSelection(const std::function<QString(const QString&)>& convert) {
+    const QTextCursor selection = m_edit->textCursor();
+    const int from = selection.selectionStart(), to = selection.selectionEnd();
+    if (from == to)
+        return;
+    struct Run {
+        int start, end;
+        QTextCharFormat format;
+    };
+    QList<Run> runs;
+    for (QTextBlock block = d->doc->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment run = it.fragment();
+            const int start = std::max(from, run.position());
+            const int end = std::min(to, run.position() + run.length());
+            if (start < end)
+                runs.append({start, end, run.charFormat()});
+        }
+    d->keepBefore(d->fromQt(from), d->fromQt(to), true);
+    Private::OwnEdit edit(d.get());
+    QTextCursor cursor(d->doc);
+    cursor.beginEditBlock();
+    int growth = 0; // of the runs already converted
+    for (const Run& run : runs) {
+        cursor.setPosition(run.start + growth);
+        cursor.setPosition(run.end + growth, QTextCursor::KeepAnchor);
+        const QString before = cursor.selectedText();
+        const QString after = convert(before);
+        if (after == before)
+            continue;
+        cursor.insertText(after, run.format);
+        growth += int(after.size() - before.size());
+    }
+    cursor.endEditBlock();
+    QTextCursor caret = m_edit->textCursor();
+    caret.setPosition(to + growth);
+    m_edit->setTextCursor(caret);
+}
+
 void RichTextBox::takeTextFrom(RichTextBox& source) {
     if (&source == this)
         return;

@@ -107,6 +107,12 @@ public:
     // Puts `text` in place of the `length` characters at each of `starts`
     // (ascending, not overlapping) as one edit; the caret goes after the last.
     void ReplaceRanges(const QList<int>& starts, int length, const QString& text);
+    // Puts convert(run) in place of each run of like-formatted characters of
+    // the selection, in that run's own format, as one edit: the text changes,
+    // every character keeps its font and colour. Line breaks stay as they
+    // are. The caret goes after the new text. Nothing happens without a
+    // selection.
+    void ConvertSelection(const std::function<QString(const QString&)>& convert);
     // Takes the whole content of `source`, with its fonts and colours, and
     // leaves `source` empty: what selecting all of both, putting the source's
     // rich text in place and emptying the source does, without copying.

@@ -661,8 +661,10 @@ void frmNotePad::SetFonts() {
     const QColor back = ColorSetting::toColor(
         SettingsStore::read(QStringLiteral("Colors"), QStringLiteral("TextBack")), Qt::white);
     Text1->setBackColor(back);
-    Text1->setSelColor(ColorSetting::toColor(
-        SettingsStore::read(QStringLiteral("Colors"), QStringLiteral("TextColor")), Qt::black));
+    const QColor textColor = ColorSetting::toColor(
+        SettingsStore::read(QStringLiteral("Colors"), QStringLiteral("TextColor")), Qt::black);
+    Text1->setForeColor(textColor); // of rich text the file gave no colour
+    Text1->setSelColor(textColor);
     const QString section = QStringLiteral("Doc Defaults");
     QFont font(SettingsStore::read(section, QStringLiteral("FontName")));
     font.setBold(SettingsStore::readSwitch(section, QStringLiteral("FontBold")));
@@ -812,13 +814,18 @@ void frmNotePad::sortLines(bool descending) {
                              SettingsStore::AppTitle);
 }
 
-// Goes through the clipboard, which keeps the text as it was selected.
+// The clipboard keeps the text as it was selected; each character keeps its
+// own format. Without a selection nothing changes, the clipboard included.
 void frmNotePad::changeCase(bool upper) {
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->setText(Text1->SelText());
-    const QString text = clipboard->text();
-    if (!text.isEmpty())
-        Text1->setSelText(TextTools::changeCase(text, upper, QLocale()));
+    if (Text1->SelLength() == 0)
+        return;
+    QApplication::clipboard()->setText(Text1->SelText());
+    const QLocale locale;
+    // The text keeps its length: only a whole-text step can undo it.
+    editAsOneStep([&] {
+        Text1->ConvertSelection(
+            [&](const QString& run) { return TextTools::changeCase(run, upper, locale); });
+    });
 }
 
 void frmNotePad::insertText(const QString& text) {

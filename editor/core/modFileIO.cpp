@@ -101,8 +101,16 @@ void askToReload(frmNotePad* open, const QString& path, OpenCaller caller) {
         updateStatusIfShown();
 }
 
+// A file of this run's scratch folder goes when the program ends: its
+// document is a new untitled one, so that Save asks where to keep it.
+bool isScratchFile(const QString& path) {
+    const QString folder = QFileInfo(TempFolder()).canonicalFilePath();
+    return !folder.isEmpty() && QFileInfo(path).canonicalPath() == folder;
+}
+
 bool loadIntoNewWindow(const QString& path, QString& error) {
-    frmNotePad* document = LoadIntoNewWindow(path, path, RichTextBox::rtfRTF, error);
+    const QString caption = isScratchFile(path) ? QString() : path;
+    frmNotePad* document = LoadIntoNewWindow(path, caption, RichTextBox::rtfRTF, error);
     if (document)
         mdi().showDocument(document);
     return document;

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -103,9 +104,15 @@ frmOptions::frmOptions(frmMDI* owner)
     showValues();
 }
 
+// One dialog at a time: a second would write back, on its OK, the values
+// it showed before the first one's OK.
 frmOptions* frmOptions::showOptions(frmMDI* owner) {
-    auto* dialog = new frmOptions(owner);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    static QPointer<frmOptions> open;
+    if (!open) {
+        open = new frmOptions(owner);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    frmOptions* dialog = open;
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -386,9 +393,15 @@ void frmOptions::applyToDocument(frmNotePad* document, const OptionSettings& opt
     const bool tracking = document->history.TrackChanges;
     document->history.TrackChanges = false; // recolouring is not an edit
     text->setBackColor(ColorSetting::toColor(options.colors[OptionSettings::BackColor]));
-    text->setSelStart(0);
-    text->setSelLength(text->TextLen());
-    text->setSelColor(ColorSetting::toColor(options.colors[OptionSettings::TextColor]));
+    // Text without a colour of its own shows the Text colour: all of a plain
+    // document (marks included), and the runs a rich text file gave none.
+    const QColor textColor = ColorSetting::toColor(options.colors[OptionSettings::TextColor]);
+    text->setForeColor(textColor);
+    if (text->fileType() == RichTextBox::rtfText) {
+        text->setSelStart(0);
+        text->setSelLength(text->TextLen());
+        text->setSelColor(textColor);
+    }
     QFont font(options.fontName.isEmpty() ? QStringLiteral("Arial") : options.fontName);
     font.setBold(options.fontBold);
     font.setItalic(options.fontItalic);

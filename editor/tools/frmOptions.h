@@ -24,7 +24,8 @@ class frmOptions : public QDialog {
 public:
     explicit frmOptions(frmMDI* owner);
 
-    // Opens the dialog (modeless, deleted on close).
+    // Opens the dialog (modeless, deleted on close), or brings the open one
+    // to the front.
     static frmOptions* showOptions(frmMDI* owner);
 
     // The values the controls show now.

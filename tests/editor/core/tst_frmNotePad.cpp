@@ -6,6 +6,7 @@
 #include "RichTextFonts.h"
 #include "ScriptedPrompt.h"
 #include "TextTools.h"
+#include "modFileIO.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -41,6 +42,36 @@ class tst_frmNotePad : public QObject, MainWindowFixture {
         return list.join(QStringLiteral("\r\n"));
     }
 
+    // Bold, italic and colour of every character, in order.
+    static QStringList formatsOf(const RichTextBox* box) {
+        QStringList formats;
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                const QString one = QStringLiteral("%1%2 %3").arg(
+                    format.font().bold() ? "b" : "-", format.font().italic() ? "i" : "-",
+                    format.foreground().color().name());
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    formats << one;
+            }
+        return formats;
+    }
+
+    // Selects `count` characters from `column` of `line` with the keyboard.
+    void selectByKeys(int line, int column, int count) {
+        mdi->activateWindow();
+        doc()->Text1->setFocus();
+        QWidget* keys = QApplication::focusWidget();
+        QTest::keyClick(keys, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < line; ++i)
+            QTest::keyClick(keys, Qt::Key_Down);
+        for (int i = 0; i < column; ++i)
+            QTest::keyClick(keys, Qt::Key_Right);
+        // A line break is one step of the caret and two characters.
+        for (int i = 0; i < count; ++i)
+            QTest::keyClick(keys, Qt::Key_Right, Qt::ShiftModifier);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(home.isValid());
@@ -57,9 +88,7 @@ private slots:
         QCoreApplication::processEvents();
     }
 
-    void cleanup() {
-        deleteMainWindow();
-    }
+    void cleanup() { deleteMainWindow(); }
 
     // ------------------------------------------------------------ gutter
 
@@ -180,16 +209,66 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     }
 
+    // What the user had on the clipboard stays there.
     void caseChangeWithoutSelection() {
         RichTextBox* box = doc()->Text1;
         box->setText(QStringLiteral("abc"));
         box->setTag(QStringLiteral("docUnChanged"));
         box->setSelStart(1);
-        QGuiApplication::clipboard()->setText(QStringLiteral("kept?"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
         trigger("mnuToUpperCase");
         QCOMPARE(box->Text(), QStringLiteral("abc"));
         QVERIFY(!doc()->isChanged());
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    }
+
+    // Each character keeps its own format: a bold word, a red line, an
+    // italic run ending inside a line. Saved and read back the same.
+    void caseChangeKeepsEachFormat_data() {
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first line with its end, upper")
+            << true << 0 << 0 << 17 << "ALPHA BETA GAMMA\r\nRED delta\r\nitalic zeta eta";
+        QTest::newRow("across a line end, upper")
+            << true << 0 << 6 << 20 << "alpha BETA GAMMA\r\nRED DELTA\r\nitalic zeta eta";
+        QTest::newRow("within a line, upper")
+            << true << 2 << 7 << 8 << "alpha beta gamma\r\nRED delta\r\nitalic ZETA ETA";
+        QTest::newRow("lower") << false << 1 << 0 << 3
+                               << "alpha beta gamma\r\nred delta\r\nitalic zeta eta";
+    }
+    void caseChangeKeepsEachFormat() {
+        QFETCH(bool, upper);
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        const QString path = file("formats.rtf", contents(VANTU_TEST_DATA "/rtf/threeformats.rtf"));
+        QVERIFY(modFileIO::OpenDocumentFile(path));
+        RichTextBox* box = doc()->Text1;
+        const QStringList formats = formatsOf(box);
+        const QString before = box->Text();
+        QGuiApplication::clipboard()->clear();
+        selectByKeys(line, column, count);
+        const QString selected = box->SelText();
+        const int end = box->SelStart() + box->SelLength();
+        trigger(upper ? "mnuToUpperCase" : "mnuToLowerCase");
+        QCOMPARE(box->Text(), text);
+        QCOMPARE(formatsOf(box), formats);
+        QCOMPARE(box->SelStart(), end);
+        QCOMPARE(box->SelLength(), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        RichTextBox reread;
+        QVERIFY(reread.LoadFile(path));
+        QCOMPARE(reread.Text(), text);
+        QCOMPARE(formatsOf(&reread), formats);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->Text(), before);
     }
 
     void insertions_data() {

@@ -177,8 +177,30 @@ private slots:
         QVERIFY(prompt.records.isEmpty());
         frmNotePad* result = mdi->activeDocument();
         QVERIFY(result);
-        QCOMPARE(result->caption(), resultPath());
+        QVERIFY(result->isUntitled());
         QCOMPARE(result->Text1->Text(), QStringLiteral("pear\r\n"));
+        QVERIFY(!QFile::exists(resultPath()));
+    }
+
+    // The result lives in the scratch folder, which goes at exit: a note
+    // typed into it and saved with Ctrl+S must land where the user says.
+    void savingTheResultAsksWhere() {
+        ScriptedPrompt prompt;
+        mdi->show();
+        mdi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mdi));
+        dialogFor(file("first.txt", "kiwi\n"), file("second.txt", "plum\n"), true)->cmdOK->click();
+        frmNotePad* result = mdi->activeDocument();
+        mdi->activateWindow();
+        result->Text1->setFocus();
+        result->Text1->setSelStart(0);
+        QTest::keyClicks(QApplication::focusWidget(), "note ");
+        const QString kept = home.filePath("kept.txt");
+        prompt.queue(kept);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(prompt.records.size(), 1);
+        QCOMPARE(prompt.last().kind, ScriptedPrompt::Kind::SaveFile);
+        QCOMPARE(contents(kept), QByteArray("note kiwi\r\n"));
         QVERIFY(!QFile::exists(resultPath()));
     }
 

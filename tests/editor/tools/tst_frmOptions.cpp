@@ -6,7 +6,9 @@
 #include "RichTextFonts.h"
 #include "ScriptedPrompt.h"
 #include "frmOptions.h"
+#include "modFileIO.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,18 @@ class tst_frmOptions : public QObject, MainWindowFixture {
         return cursor.charFormat().foreground().color();
     }
 
+    // The colour of every run that has one of its own, "none" for the others.
+    static QStringList runColoursOf(const RichTextBox* box) {
+        QStringList colours;
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QBrush brush = it.fragment().charFormat().foreground();
+                colours << (brush.style() == Qt::NoBrush ? QStringLiteral("none")
+                                                         : brush.color().name());
+            }
+        return colours;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(home.isValid());
@@ -40,9 +54,7 @@ private slots:
         resetSettings();
         loadMainWindow();
     }
-    void cleanup() {
-        deleteMainWindow();
-    }
+    void cleanup() { deleteMainWindow(); }
 
     void opensWithTheStoredDefaults() {
         frmOptions dialog(mdi);
@@ -144,6 +156,48 @@ private slots:
         QCOMPARE(doc()->history.UndoStack.size(), undoSteps);
         QCOMPARE(SettingsStore::read("Colors", "TextColor"),
                  ColorSetting::fromColor(QColor(0, 0, 200)));
+    }
+
+    // Red and blue runs of a rich text file keep their colours, on screen and
+    // in the saved file; the runs without a colour show the Text colour.
+    void okKeepsRichTextColours() {
+        ScriptedPrompt prompt;
+        const QString path = file("colours.rtf", contents(VANTU_TEST_DATA "/rtf/formatted.rtf"));
+        QVERIFY(modFileIO::OpenDocumentFile(path));
+        RichTextBox* box = doc()->Text1;
+        const QStringList before = runColoursOf(box);
+        QVERIFY(before.contains("#ff0000"));
+        QVERIFY(before.contains("none"));
+        frmOptions dialog(mdi);
+        dialog.show();
+        prompt.queue(QColor(0, 0, 200));
+        QTest::mouseClick(dialog.colorBoxes[OptionSettings::TextColor], Qt::LeftButton);
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        QCOMPARE(runColoursOf(box), before);
+        QCOMPARE(box->ForeColor(), QColor(0, 0, 200));
+        QVERIFY(!doc()->isChanged());
+        doc()->Text1->setTag(QStringLiteral("docChanged"));
+        doc()->SaveFile();
+        RichTextBox reread;
+        QVERIFY(reread.LoadFile(path));
+        QCOMPARE(runColoursOf(&reread), before);
+    }
+
+    // Tools > Options again brings the open dialog forward: a second one
+    // would write back its stale values on OK.
+    void oneDialogAtATime() {
+        mdi->show();
+        QAction* options = doc()->findChild<QAction*>("mnuOptionsDialog");
+        options->trigger();
+        const QList<frmOptions*> first = mdi->findChildren<frmOptions*>();
+        QCOMPARE(first.size(), 1);
+        first.first()->switchBoxes[OptionSettings::ToolBar]->click();
+        options->trigger();
+        QCOMPARE(mdi->findChildren<frmOptions*>(), first);
+        QVERIFY(first.first()->isVisible());
+        QVERIFY(first.first()->switchBoxes[OptionSettings::ToolBar]->isChecked());
+        QTest::mouseClick(first.first()->cmdOK, Qt::LeftButton);
+        QCOMPARE(SettingsStore::read("Apperance", "ShowToolBar"), QStringLiteral("1"));
     }
 
     void okKeepsRichTextFonts() {
