@@ -159,12 +159,12 @@ void OpenDayQuery(RecordSet& rs, const QDate& day, LockType lock) {
     rs.open(OpenConnection(), DayQuery(), {day}, lock);
 }
 
-void LoadTodayEvents() {
-    TodayEvents.clear();
+QVector<TodayEvent> DayEvents(const QDate& day) {
+    QVector<TodayEvent> events;
     RecordSet rs;
-    OpenDayQuery(rs, platform::clock().now().date(), LockType::ReadOnly);
+    OpenDayQuery(rs, day, LockType::ReadOnly);
     int records = rs.recordCount();
-    TodayEvents.reserve(records);
+    events.reserve(records);
     for (int row = 0; row < records; ++row, rs.moveNext()) {
         TodayEvent event;
         event.time = EventTime::hoursAndMinutes(rs.text(CalColumn::Tid));
@@ -172,9 +172,14 @@ void LoadTodayEvents() {
         event.description = rs.text(CalColumn::Description);
         event.memo = rs.text(CalColumn::Memo);
         event.listindex = row;
-        TodayEvents.append(event);
+        events.append(event);
     }
-    rs.close();
+    return events;
+}
+
+void LoadTodayEvents() {
+    TodayEvents.clear();
+    TodayEvents = DayEvents(platform::clock().now().date());
 }
 
 bool OpenAgenda(const AgendaHooks& hooks, QWidget* messageParent) {
