@@ -8,6 +8,18 @@
 
 #include <sqlite3.h>
 
+namespace {
+int busyTimeout = 5000;
+} // namespace
+
+int Connection::busyTimeoutMs() {
+    return busyTimeout;
+}
+
+void Connection::setBusyTimeoutMs(int ms) {
+    busyTimeout = ms;
+}
+
 Connection::Connection(const QString& path) : filePath(path) {}
 
 Connection::~Connection() {
@@ -28,7 +40,7 @@ void Connection::open() {
         sqlite3_close(handle);
         throw error;
     }
-    sqlite3_busy_timeout(handle, BusyTimeoutMs);
+    sqlite3_busy_timeout(handle, busyTimeout);
     sqlite3_extended_result_codes(handle, 1);
     NameCollation::install(handle);
     db = handle;

@@ -293,12 +293,15 @@ void Contactsbook::Form_Load() {
 
 void Contactsbook::LoadBook() {
     try {
-        rsBook->close();
         QVariantList params;
         if (!FilterField.isEmpty())
             params << BookFilter;
-        rsBook->open(OpenConnection(), bookSql(FilterField), params,
-                     Editable ? LockType::Optimistic : LockType::ReadOnly);
+        // Opened aside first: an agenda locked by another program leaves the
+        // posts shown as they are.
+        auto posts = std::make_unique<RecordSet>();
+        posts->open(OpenConnection(), bookSql(FilterField), params,
+                    Editable ? LockType::Optimistic : LockType::ReadOnly);
+        rsBook = std::move(posts);
         FillBookList();
         rsBook->moveFirst();
         ShowPost();
@@ -534,10 +537,12 @@ void Contactsbook::UpdatePost() {
         rsBook->setBookmark(mark);
         ShowPost();
     } catch (const DbError& error) {
-        // Changed elsewhere since it was shown, or not written: show what is stored.
         dropUnsavedChanges();
         showDbError(error);
-        showStoredPost(mark);
+        // Locked by another program: the typed post stays for another try.
+        // Changed elsewhere since it was shown: show what is stored.
+        if (!error.isBusy())
+            showStoredPost(mark);
     }
 }
 
@@ -572,7 +577,8 @@ void Contactsbook::DeletePost() {
         }
     } catch (const DbError& error) {
         showDbError(error);
-        showStoredPost(mark);
+        if (!error.isBusy())
+            showStoredPost(mark);
         return;
     }
     // The search found its last post: the search ends, the rest of the book shows.

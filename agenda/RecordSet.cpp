@@ -227,14 +227,23 @@ void RecordSet::open(Connection& connection, const QString& sql, const QVariantL
     }
 }
 
+// The rows are read into a new store first: a query that fails part way (the
+// file locked by another program) leaves the records as they were.
 void RecordSet::load() {
+    RecordStore previous = std::move(d->records);
+    d->records = RecordStore();
     d->records.reset(d->fields);
+    try {
+        d->query->bind(d->params);
+        sqlite3_stmt* s = d->query->handle();
+        while (d->query->step())
+            d->readRow(s);
+        d->query->reset();
+    } catch (...) {
+        d->records = std::move(previous);
+        throw;
+    }
     d->keys.clear();
-    d->query->bind(d->params);
-    sqlite3_stmt* s = d->query->handle();
-    while (d->query->step())
-        d->readRow(s);
-    d->query->reset();
     int records = d->count();
     d->keys.reserve(size_t(records));
     for (int r = 0; r < records; ++r) {

@@ -50,6 +50,7 @@ frmCal::frmCal(QWidget* parent)
     WindowPlacement::fixAndCentre(this);
 
     lstRepeatDays->addItems(RepeatDates::kindNames());
+    ClearEvent();
     {
         QSignalBlocker block(Cal);
         Cal->setSelectedDate(platform::clock().now().date());
@@ -216,6 +217,8 @@ void frmCal::connectControls() {
     TypingLimit::apply(txtCalMemo, MemoLength);
     connect(Cal, &QCalendarWidget::selectionChanged, this,
             [this] { calClicked(Cal->selectedDate()); });
+    // A click on the date already selected changes no selection, yet counts.
+    connect(Cal, &QCalendarWidget::clicked, this, &frmCal::calClicked);
     connect(lstcal, &QListWidget::currentRowChanged, this, &frmCal::listClicked);
     connect(lstcal, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { listClicked(lstcal->row(item)); });
@@ -248,12 +251,21 @@ void frmCal::ClearEvent() {
 }
 
 void frmCal::ShowDayEvents() {
+    // The day is read aside first: an agenda locked by another program leaves
+    // the window as it is.
+    auto day = std::make_unique<RecordSet>();
+    try {
+        OpenDayQuery(*day, Cal->selectedDate(), LockType::Optimistic);
+    } catch (const DbError& error) {
+        reportError(error);
+        return;
+    }
+    rsCal = std::move(day);
+    shownDate = Cal->selectedDate();
     ClearEvent();
     QSignalBlocker block(lstcal);
     lstcal->clear();
     try {
-        rsCal->close();
-        OpenDayQuery(*rsCal, Cal->selectedDate(), LockType::Optimistic);
         int records = rsCal->recordCount();
         if (records == 0) {
             QApplication::beep();
@@ -296,9 +308,9 @@ void frmCal::listClicked(int row) {
     }
 }
 
-void frmCal::calClicked(const QDate&) {
+void frmCal::calClicked(const QDate& date) {
     // Editing keeps the event on screen: the new date goes with "Add new" or "Update".
-    if (!chkEditmode->isChecked())
+    if (!chkEditmode->isChecked() && date != shownDate)
         ShowDayEvents();
 }
 
@@ -346,6 +358,7 @@ void frmCal::AddEvents() {
         return;
     }
     QString time = EventTime::stored(EventTime::parse(txtCal[1]->text()));
+    int added = 0;
     try {
         if (!rsCal->isOpen())
             OpenDayQuery(*rsCal, Cal->selectedDate(), LockType::Optimistic);
@@ -360,12 +373,31 @@ void frmCal::AddEvents() {
             rsCal->setValue(CalColumn::Sound, txtCal[4]->text().trimmed());
             rsCal->setValue(CalColumn::Alert, optAlert[0]->isChecked());
             rsCal->update();
+            ++added;
         }
         transaction.commit();
     } catch (const DbError& error) {
+        // Nothing was written: what the user typed stays for another try.
+        dropUnwrittenRows(added);
         reportError(error);
+        return;
     }
     ShowDayEvents();
+}
+
+// The rows an "Add new" that failed put into rsCal went with its transaction:
+// the set reads the day again, or, when it cannot, is closed so that Update
+// and Delete cannot act on rows that are not stored.
+void frmCal::dropUnwrittenRows(int added) {
+    if (rsCal->isOpen() && rsCal->isEditing())
+        rsCal->cancelUpdate();
+    if (added == 0)
+        return;
+    try {
+        rsCal->requery();
+    } catch (const DbError&) {
+        rsCal->close();
+    }
 }
 
 int frmCal::repeatKind() const {
@@ -400,10 +432,12 @@ void frmCal::UpdateEvent() {
         rsCal->setValue(CalColumn::Alert, optAlert[0]->isChecked());
         rsCal->update();
     } catch (const DbError& error) {
-        // Changed elsewhere since it was shown: show what is stored now.
         rsCal->cancelUpdate();
         reportError(error);
-        showDayEventsAt(mark);
+        // Locked by another program: the typed event stays for another try.
+        // Changed elsewhere since it was shown: show what is stored now.
+        if (!error.isBusy())
+            showDayEventsAt(mark);
         return;
     }
     ShowDayEvents();
@@ -418,7 +452,8 @@ void frmCal::DeleteEvent() {
         rsCal->deleteCurrent();
     } catch (const DbError& error) {
         reportError(error);
-        showDayEventsAt(mark);
+        if (!error.isBusy())
+            showDayEventsAt(mark);
         return;
     }
     ShowDayEvents();

@@ -53,3 +53,23 @@ public:
     QTemporaryDir dir;
     QString path;
 };
+
+// Another program's exclusive lock on an agenda, held until release() or the
+// end of the scope. The agenda's connections wait only briefly for it, so a
+// test sees "database is locked" quickly.
+class AgendaLock {
+public:
+    explicit AgendaLock(const QString& path) : other(path) {
+        Connection::setBusyTimeoutMs(150);
+        other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~AgendaLock() { release(); }
+    void release() {
+        if (other.isOpen())
+            other.execute(QStringLiteral("ROLLBACK"));
+        other.close();
+    }
+
+private:
+    Connection other;
+};

@@ -654,6 +654,48 @@ private slots:
         QCOMPARE(box(2)->text(), QString("Other firm"));
         QCOMPARE(box(7)->text(), QString());
     }
+
+    // Another program holds the agenda locked: one message, the typed post
+    // and the buttons stay, and the same button works once the lock is gone.
+    void lockedAgendaKeepsTheTypedPost_data() {
+        QTest::addColumn<int>("command"); // 0 Update, 2 Delete
+        QTest::newRow("update") << 0;
+        QTest::newRow("delete") << 2;
+    }
+
+    void lockedAgendaKeepsTheTypedPost() {
+        QFETCH(int, command);
+        openBook({{"Adams", "Bo"}, {"Moss", "Cy"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        book->lstSelpers_Click(1);
+        box(7)->setText("555");
+        const QString commandName = QStringLiteral("cmdEdit_%1").arg(command);
+        {
+            AgendaLock lock(AgendaPath);
+            prompt->queue(MsgAnswer::Ok); // Delete asks first
+            button(commandName)->click();
+            QStringList errors = prompt->messages().filter(QRegularExpression("^\\d+ "));
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().startsWith("5 "), qPrintable(errors.first()));
+            QCOMPARE(box(0)->text(), QString("Moss"));
+            QCOMPARE(box(7)->text(), QString("555"));
+            QCOMPARE(listed(), QStringList({"Adams Bo", "Moss Cy"}));
+            QVERIFY(button("cmdEdit_0")->isEnabled());
+            QVERIFY(button("cmdEdit_2")->isEnabled());
+            book->lstSelpers_Click(0);
+            QCOMPARE(box(0)->text(), QString("Adams"));
+            book->lstSelpers_Click(1);
+            box(7)->setText("555");
+        }
+        prompt->queue(MsgAnswer::Ok);
+        button(commandName)->click();
+        if (command == 0) {
+            QCOMPARE(stored("Telephone", "Moss").toString(), QString("555"));
+            QCOMPARE(listed(), QStringList({"Adams Bo", "Moss Cy"}));
+        } else {
+            QCOMPARE(listed(), QStringList({"Adams Bo"}));
+        }
+    }
 };
 
 QTEST_MAIN(tst_Contactsbook)

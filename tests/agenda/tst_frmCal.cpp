@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -58,6 +59,26 @@ class tst_frmCal : public QObject {
         form->txtCal[2]->setText(description);
         form->lstRepeatDays->setCurrentRow(kind);
         form->txtRepeatTimes->setText(count);
+    }
+
+    // A mouse click on the day's cell of the calendar's month table.
+    void clickDate(const QDate& date) {
+        auto* table = form->Cal->findChild<QTableView*>("qt_calendar_calendarview");
+        QVERIFY(table);
+        QAbstractItemModel* model = table->model();
+        for (int row = 1; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex cell = model->index(row, column);
+                // The first cell of that day number is in the shown month (the
+                // previous month's days come before the 1st only).
+                if (model->data(cell).toInt() != date.day() || (row == 1 && date.day() > 7))
+                    continue;
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(cell).center());
+                return;
+            }
+        }
+        QFAIL("no cell for the date");
     }
 
     void click(int command) { QTest::mouseClick(form->cmdEdit[command], Qt::LeftButton); }
@@ -408,6 +429,33 @@ private slots:
         QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Tomorrow's"));
     }
 
+    // Clicks as the user makes them: with Edit ticked the list stays on its
+    // day; unticked, a click on the date already selected loads that date.
+    void clickOnTheSelectedDateLoadsItWhenBrowsing() {
+        enterEvent(QStringLiteral("10:00"), QStringLiteral("Thursday's"));
+        click(frmCal::AddNew);
+        const QDate saturday = thursday.addDays(2);
+        form->Cal->setSelectedDate(saturday);
+        enterEvent(QStringLiteral("11:00"), QStringLiteral("Saturday's"));
+        click(frmCal::AddNew);
+        form->chkEditmode->setChecked(false);
+        form->Cal->setSelectedDate(thursday);
+        form->chkEditmode->setChecked(true);
+        QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Thursday's"));
+
+        clickDate(saturday); // editing: the list stays on Thursday
+        QCOMPARE(form->Cal->selectedDate(), saturday);
+        QCOMPARE(form->lstcal->item(0)->text(), QStringLiteral("10:00 Thursday's"));
+        // On the box itself: the check box spans the whole row.
+        QTest::mouseClick(form->chkEditmode, Qt::LeftButton, {},
+                          QPoint(8, form->chkEditmode->height() / 2));
+        QVERIFY(!form->chkEditmode->isChecked());
+        clickDate(saturday);
+        QCOMPARE(form->lstcal->count(), 1);
+        QCOMPARE(form->lstcal->item(0)->text(), QStringLiteral("11:00 Saturday's"));
+        QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Saturday's"));
+    }
+
     void getChoosesASoundFile() {
         form->optAlert[0]->setChecked(true);
         QString longPath = QStringLiteral("/home/someone/Music/alerts/a rather long name.wav");
@@ -436,6 +484,44 @@ private slots:
         QCOMPARE(prompt->records.size(), 1);
         QVERIFY(prompt->last().text.contains(QStringLiteral("disk is full")));
         QCOMPARE(form->statusText(), QStringLiteral("No records !"));
+    }
+
+    // Another program holds the agenda locked: one message, nothing written,
+    // everything typed kept, and the same button works once the lock is gone.
+    void lockedAgendaKeepsTheTypedEvent_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("add new") << int(frmCal::AddNew);
+        QTest::newRow("update") << int(frmCal::Update);
+        QTest::newRow("delete") << int(frmCal::Delete);
+    }
+
+    void lockedAgendaKeepsTheTypedEvent() {
+        QFETCH(int, command);
+        enterEvent("08:00", "First");
+        click(frmCal::AddNew);
+        QCOMPARE(storedCount(), 1);
+        enterEvent("10:15", "Dentist");
+        form->txtCalMemo->setPlainText("bring the card");
+        {
+            AgendaLock lock(agenda->path);
+            click(command);
+            QCOMPARE(prompt->messages().size(), 1);
+            QVERIFY2(prompt->messages().first().startsWith("5 "),
+                     qPrintable(prompt->messages().first()));
+            QCOMPARE(form->txtCal[1]->text(), QStringLiteral("10:15"));
+            QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Dentist"));
+            QCOMPARE(form->txtCalMemo->toPlainText(), QStringLiteral("bring the card"));
+            QCOMPARE(form->lstcal->count(), 1);
+            QCOMPARE(form->statusText(), QStringLiteral("1 Records !"));
+            for (int i = frmCal::AddNew; i <= frmCal::Clear; ++i)
+                QVERIFY(form->cmdEdit[i]->isEnabled());
+        }
+        QCOMPARE(storedCount(), 1);
+        click(command);
+        QCOMPARE(prompt->messages().size(), 1);
+        QCOMPARE(storedCount(), command == frmCal::AddNew ? 2 : command == frmCal::Update ? 1 : 0);
+        if (command == frmCal::Update)
+            QCOMPARE(form->lstcal->item(0)->text(), QStringLiteral("10:15 Dentist"));
     }
 };
 
