@@ -242,7 +242,7 @@ void frmMenu::mnuRestoreAgenda_Click() {
         return;
     }
     const QString error =
-        AgendaFiles::copyAgenda(path, AgendaFiles::restoreTarget(path, agendaFolder()));
+        AgendaFiles::restoreAgenda(path, AgendaFiles::restoreTarget(path, agendaFolder()));
     if (!error.isEmpty())
         report(error);
 }

@@ -217,7 +217,7 @@ private slots:
         trigger("mnuBackupAgenda");
         QCOMPARE(prompt->last().title, QString("Where do you want to put your backup ?"));
         QCOMPARE(prompt->last().defaultName, QString("home-2026-12-15.adr"));
-        QCOMPARE(bytesOf(backup), bytesOf(path));
+        QCOMPARE(agendaRows(backup), agendaRows(path));
         QVERIFY(!firstDayView);                  // closed during the copy ...
         QCOMPARE(shownEntries(), agendaEntries); // ... and open again
         QVERIFY(menu->dayView()->isVisible());
@@ -263,7 +263,8 @@ private slots:
         prompt->queue(chosen);
         trigger("mnuRestoreAgenda");
         QCOMPARE(prompt->last().title, QString("Select Agenda to restore"));
-        QCOMPARE(bytesOf(restored), bytesOf(chosen));
+        QCOMPARE(agendaRows(restored), agendaRows(chosen));
+        QCOMPARE(agendaRows(restored).size(), 1);
         QCOMPARE(shownEntries(), noAgendaEntries);
         QVERIFY(prompt->messages().isEmpty());
     }
