@@ -2,7 +2,11 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,33 +24,38 @@ public:
     int allowed;
 };
 
-bool pairEndsAt(const QString& text, int end) {
-    return end >= 2 && text.at(end - 1).isLowSurrogate() && text.at(end - 2).isHighSurrogate();
+// The positions between the characters of `text` as the user sees them
+// (grapheme clusters: a letter with its combining accents, an emoji with its
+// modifiers): 0, ..., text.size().
+QVector<int> characterBounds(const QString& text) {
+    QVector<int> bounds{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        bounds.append(int(finder.position()));
+    if (bounds.last() != text.size())
+        bounds.append(int(text.size()));
+    return bounds;
 }
 
 } // namespace
 
 int TypingLimit::characterCount(const QString& text) {
-    int count = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
-            ++count;
-    }
-    return count;
+    return int(characterBounds(text).size()) - 1;
 }
 
 int TypingLimit::trimTyped(QString& text, int cursor, int allowed) {
-    int excess = characterCount(text) - allowed;
-    int start = qBound(0, cursor, int(text.size()));
-    const int end = start;
-    for (; excess > 0 && start > 0; --excess)
-        start -= pairEndsAt(text, start) ? 2 : 1;
-    text.remove(start, end - start);
-    int last = int(text.size());
-    for (; excess > 0; --excess)
-        last -= pairEndsAt(text, last) ? 2 : 1;
-    text.truncate(last);
-    return qMin(start, last);
+    const QVector<int> bounds = characterBounds(text);
+    int excess = int(bounds.size()) - 1 - allowed;
+    if (excess <= 0)
+        return qBound(0, cursor, int(text.size()));
+    // The characters just before the cursor go first, then those at the end.
+    const int end =
+        int(std::upper_bound(bounds.begin(), bounds.end(), cursor) - bounds.begin()) - 1;
+    const int start = end - qMin(excess, end);
+    excess -= end - start;
+    text.truncate(bounds[bounds.size() - 1 - excess]);
+    text.remove(bounds[start], bounds[end] - bounds[start]);
+    return qMin(bounds[start], int(text.size()));
 }
 
 void TypingLimit::apply(QLineEdit* box, int length) {

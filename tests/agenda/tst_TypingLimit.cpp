@@ -29,6 +29,14 @@ private slots:
         QTest::newRow("no half emoji") << QString(9, 'a') << "b" + smile << QString(9, 'a') + "b";
         QTest::newRow("emoji pasted past the limit")
             << QString(8, 'a') << smile + smile + smile << QString(8, 'a') + smile + smile;
+        QTest::newRow("a combining accent joins the last letter")
+            << full.left(9) + "e" << QString(QChar(0x0301)) << full.left(9) + "e" + QChar(0x0301);
+        QTest::newRow("accented letters pasted past the limit")
+            << QString(8, 'a') << QString("e\u0301e\u0301e\u0301")
+            << QString(8, 'a') + QString("e\u0301e\u0301");
+        QTest::newRow("a flag is one character")
+            << QString(9, 'a') << QString::fromUtf8("\U0001F1F3\U0001F1F4x")
+            << QString(9, 'a') + QString::fromUtf8("\U0001F1F3\U0001F1F4");
         QTest::newRow("a longer text set stays") << full + "bc" << QString() << full + "bc";
         QTest::newRow("a longer text set does not grow") << full + "bc"
                                                          << "x" << full + "bc";

@@ -11,8 +11,10 @@
 #include "ScriptedPrompt.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -296,6 +298,48 @@ private slots:
         click(frmCal::AddNew);
         Connection cn(agenda->path);
         QCOMPARE(cn.scalar(QStringLiteral("SELECT description FROM tblCal")).toString(), kept);
+    }
+
+    // Ctrl+V in the box a click focused holds the same limits as typing, in
+    // whole characters (a letter with its combining accent is one).
+    void pasteKeepsTheLimits_data() {
+        QTest::addColumn<int>("box"); // 2 description, 3 memo
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const QString accent = QString(QChar(0x0301));
+        const QString d29(29, QLatin1Char('d')), d45(45, QLatin1Char('d'));
+        QTest::newRow("description: 45 letters") << 2 << "" << d45 << d45.left(30);
+        QTest::newRow("description: onto 29") << 2 << d29 << "xyz" << d29 + "x";
+        QTest::newRow("description: over a selection") << 2 << "Dentist"
+                                                       << "*" + d45 << "*" + d45.left(29);
+        QTest::newRow("description: accented letters count once")
+            << 2 << "" << QString(30, 'e').replace("e", "e" + accent) + "z"
+            << QString(30, 'e').replace("e", "e" + accent);
+        QTest::newRow("memo: 300 letters") << 3 << "" << QString(300, 'm') << QString(255, 'm');
+    }
+
+    void pasteKeepsTheLimits() {
+        QFETCH(int, box);
+        QFETCH(QString, start);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QWidget* target = box == 2 ? static_cast<QWidget*>(form->txtCal[2]) : form->txtCalMemo;
+        QWidget* clicked = box == 2 ? target : form->txtCalMemo->viewport();
+        if (box == 2)
+            form->txtCal[2]->setText(start);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(clicked->width() - 4, 8));
+        QCOMPARE(QApplication::focusWidget(), target);
+        QApplication::clipboard()->setText(pasted);
+        if (pasted.startsWith('*'))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        const QString text = box == 2 ? form->txtCal[2]->text() : form->txtCalMemo->toPlainText();
+        QCOMPARE(text, kept);
     }
 
     void longStoredEventIsKeptWhole() {
