@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "CaseFold.h"
 #include "DbError.h"
 #include "NameCollation.h"
 #include "Statement.h"
@@ -43,6 +44,7 @@ void Connection::open() {
     sqlite3_busy_timeout(handle, busyTimeout);
     sqlite3_extended_result_codes(handle, 1);
     NameCollation::install(handle);
+    CaseFold::install(handle);
     db = handle;
 }
 

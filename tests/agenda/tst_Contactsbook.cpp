@@ -166,7 +166,7 @@ private slots:
     }
 
     void onlyKnownColumnsReachTheQuery() {
-        QVERIFY(ContactsQuery::bookSql("City").contains("WHERE City LIKE ?1"));
+        QVERIFY(ContactsQuery::bookSql("City").contains("WHERE FOLD(City) LIKE FOLD(?1)"));
         QVERIFY(!ContactsQuery::bookSql("Memo; DROP TABLE tblPhonebook").contains("WHERE"));
     }
 
@@ -230,6 +230,32 @@ private slots:
         QCOMPARE(listed(), all);
         QCOMPARE(restoreButton()->text(), QString("Restore"));
         QVERIFY(!restoreButton()->isEnabled());
+    }
+
+    // Letter case is ignored in every script; "%" and "_" keep their meaning.
+    void searchIgnoresCaseInEveryScript_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("Ö% finds öztürk") << "Ö%" << QStringList({"öztürk Ayla"});
+        QTest::newRow("ascii") << "smith" << QStringList({"Smith Al"});
+        QTest::newRow("greek") << "σμίθ" << QStringList({"ΣΜΊΘ Νίκος"});
+        QTest::newRow("upper pattern, lower name") << "ÆRØ" << QStringList({"ærø Bo"});
+        QTest::newRow("_ is one character") << "o_neil" << QStringList({"O'Neil Pat"});
+        QTest::newRow("% in the middle") << "s%H" << QStringList({"Smith Al"});
+    }
+
+    void searchIgnoresCaseInEveryScript() {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, found);
+        openBook({{"öztürk", "Ayla"},
+                  {"Smith", "Al"},
+                  {"ΣΜΊΘ", "Νίκος"},
+                  {"ærø", "Bo"},
+                  {"O'Neil", "Pat"},
+                  {"ONeil", "Lee"}});
+        search(pattern);
+        QVERIFY(prompt->records.isEmpty());
+        QCOMPARE(listed(), found);
     }
 
     void emptyBookHasNothingToMoveOrDelete() {
