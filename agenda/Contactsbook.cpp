@@ -1,6 +1,7 @@
 #include "Contactsbook.h"
 
 #include "AppPaths.h"
+#include "ContactPhoto.h"
 #include "ContactsQuery.h"
 #include "DbError.h"
 #include "Prompt.h"
@@ -12,11 +13,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -389,14 +390,16 @@ void Contactsbook::showPicture(const QString& path) {
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return;
     }
-    // A file that is no picture leaves the frame empty.
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
+    QString error;
+    const QImage image = ContactPhoto::load(path, Image1->size() - QSize(4, 4), error);
+    if (image.isNull()) {
+        platform::messageBox(this,
+                             QStringLiteral("The picture \"%1\" cannot be shown: %2.")
+                                 .arg(QDir::toNativeSeparators(path), error),
+                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return;
-    Image1->setPixmap(QPixmap::fromImage(
-        image.scaled(Image1->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    Image1->setPixmap(QPixmap::fromImage(image));
 }
 
 // --- list, move and search ----------------------------------------------------

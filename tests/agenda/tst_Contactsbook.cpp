@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -450,6 +451,44 @@ private slots:
         QCOMPARE(box(11)->text(), picture);
         QVERIFY(!book->findChild<QLabel*>("Image1")->pixmap().isNull());
         QVERIFY(prompt->messages().isEmpty());
+    }
+
+    // A photo of 48 megapixels shows, decoded at the frame's size; a file that
+    // is no picture is named with the reason.
+    void largePhotoShowsAndUnreadableOneIsExplained_data() {
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("jpeg 8000 x 6000")
+            << QString(VANTU_TEST_DATA "/agenda/photo-8000x6000.jpg") << true;
+        QTest::newRow("png 5800 x 5800")
+            << QString(VANTU_TEST_DATA "/agenda/photo-5800x5800.png") << true;
+        QTest::newRow("no picture") << folder.filePath("notes.png") << false;
+    }
+
+    void largePhotoShowsAndUnreadableOneIsExplained() {
+        QFETCH(QString, photo);
+        QFETCH(bool, shown);
+        writeBytes(folder.filePath("notes.png"), "just some notes");
+        makeAgenda({});
+        OpenConnection().execute(
+            "INSERT INTO tblPhonebook (LastName, FirstName, Photo) VALUES ('Big', 'Al', ?1)",
+            {photo});
+        book = std::make_unique<Contactsbook>();
+        book->Form_Load();
+        const QPixmap pixmap = book->findChild<QLabel*>("Image1")->pixmap();
+        QCOMPARE(!pixmap.isNull(), shown);
+        if (shown) {
+            QVERIFY(prompt->records.isEmpty());
+            QVERIFY(pixmap.width() <= book->findChild<QLabel*>("Image1")->width());
+            const QSize full = QImageReader(photo).size();
+            QVERIFY(qAbs(pixmap.width() * full.height() - pixmap.height() * full.width()) <=
+                    full.width() * 2); // the proportions kept
+        } else {
+            QCOMPARE(prompt->messages().size(), 1);
+            QVERIFY2(prompt->messages().first().startsWith("The picture \"" + photo +
+                                                           "\" cannot be shown: "),
+                     qPrintable(prompt->messages().first()));
+        }
     }
 
     // A browsed picture deep in the folders keeps its whole path in the box and in the post.
