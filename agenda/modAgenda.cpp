@@ -33,7 +33,8 @@ std::unique_ptr<Connection>& connectionStore() {
     return connection;
 }
 
-// The tables an agenda must hold, with their column counts.
+// The tables an agenda must hold, with the number of columns the program reads
+// by position (a table may have more after them).
 struct RequiredTable {
     const char* name;
     int columns;
@@ -95,7 +96,8 @@ QString checkTables(Connection& connection) {
             return QStringLiteral("the table %1 is missing").arg(name);
         QVariant columns =
             connection.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?1)"), {name});
-        if (columns.toInt() != table.columns)
+        // Columns after the agenda's own (a newer version's) are left alone.
+        if (columns.toInt() < table.columns)
             return QStringLiteral("the table %1 does not have the agenda's columns").arg(name);
     }
     return QString();
