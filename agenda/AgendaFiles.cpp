@@ -159,6 +159,11 @@ QString createFromTemplate(const QString& templatePath, const QString& target) {
     return copyAgenda(templatePath, target);
 }
 
+QString withAgendaSuffix(const QString& path) {
+    const QString suffix = QStringLiteral(".adr");
+    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+}
+
 QString restoreTarget(const QString& chosen, const QString& folder) {
     return folder + QLatin1Char('/') + fileNamePart(chosen);
 }

@@ -34,6 +34,10 @@ QString restoreAgenda(const QString& backup, const QString& target);
 // A new, empty agenda at `target`, copied from the template agenda.
 QString createFromTemplate(const QString& templatePath, const QString& target);
 
+// `path` with the agenda ending ".adr" added when it has none (case ignored),
+// so that the agenda dialogs' filter shows the file.
+QString withAgendaSuffix(const QString& path);
+
 // Where "Restore Agenda" puts `chosen`: `folder` + "/" + its file name.
 QString restoreTarget(const QString& chosen, const QString& folder);
 

@@ -194,6 +194,34 @@ private slots:
         QCOMPARE(menu->contactsBook()->posts().recordCount(), 0);
     }
 
+    // A name typed without ".adr" gets it, so that Open Agenda's filter shows
+    // the file; an agenda of that name is replaced only when the user says so.
+    void createAddsTheAgendaEnding() {
+        const QString typed = home.filePath("typed");
+        const QString path = typed + ".adr";
+        QFile::remove(path);
+        prompt->queue(typed);
+        trigger("mnuCreateAgenda");
+        QVERIFY(!QFileInfo::exists(typed));
+        QCOMPARE(bytesOf(path), bytesOf(templateCopy));
+        QCOMPARE(AgendaPath, path);
+        QVERIFY(prompt->messages().isEmpty());
+
+        writeBytes(path, "my agenda");
+        AgendaPath.clear();
+        prompt->queue(typed);
+        prompt->queue(platform::MsgAnswer::No);
+        trigger("mnuCreateAgenda");
+        QCOMPARE(prompt->messages().size(), 1);
+        QVERIFY(prompt->messages().first().contains(path));
+        QCOMPARE(bytesOf(path), QByteArray("my agenda"));
+        QVERIFY(AgendaPath.isEmpty());
+        prompt->queue(typed);
+        prompt->queue(platform::MsgAnswer::Yes);
+        trigger("mnuCreateAgenda");
+        QCOMPARE(bytesOf(path), bytesOf(templateCopy));
+    }
+
     void createWithoutTemplate() {
         const QString path = home.filePath("never.adr");
         QVERIFY(QFile::rename(templateCopy, templateCopy + ".away"));
