@@ -8,6 +8,7 @@
 #include "RepeatDates.h"
 #include "TypingLimit.h"
 #include "WindowPlacement.h"
+#include "WindowRole.h"
 #include "modAgenda.h"
 
 #include "Clock.h"
@@ -40,6 +41,7 @@ const char* const TimePlaceholder = "HH:MM";
 frmCal::frmCal(QWidget* parent)
     : QWidget(parent, Qt::Window), rsCal(std::make_unique<RecordSet>()) {
     setWindowTitle(QStringLiteral("New/Edit Calendar events"));
+    WindowRole::set(this, QAccessible::Dialog);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -121,6 +123,7 @@ void frmCal::buildControls() {
     Cal = new QCalendarWidget(this);
     Cal->setAccessibleName(QStringLiteral("Date of the events"));
     Cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    nameCalendarParts();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
@@ -143,6 +146,19 @@ void frmCal::buildControls() {
     lblcal[4]->setBuddy(txtCal[4]);
     lbRepeatdays->setBuddy(lstRepeatDays);
     lblRepeatTimes->setBuddy(txtRepeatTimes);
+}
+
+// The calendar's own navigation controls carry no text a screen reader can say.
+void frmCal::nameCalendarParts() {
+    const struct {
+        const char* object;
+        const char* name;
+    } parts[] = {{"qt_calendar_prevmonth", "Previous month"},
+                 {"qt_calendar_nextmonth", "Next month"},
+                 {"qt_calendar_yearedit", "Year"}};
+    for (const auto& part : parts)
+        if (auto* widget = Cal->findChild<QWidget*>(QLatin1String(part.object)))
+            widget->setAccessibleName(QString::fromLatin1(part.name));
 }
 
 void frmCal::layOut() {

@@ -66,6 +66,7 @@ protected:
 
 private:
     void buildControls();
+    void nameCalendarParts();
     void layOut();
     void connectControls();
     void setStatus(const QString& text);

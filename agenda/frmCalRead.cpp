@@ -1,6 +1,7 @@
 #include "frmCalRead.h"
 
 #include "WindowPlacement.h"
+#include "WindowRole.h"
 #include "modAgenda.h"
 
 #include "Clock.h"
@@ -20,6 +21,7 @@ constexpr int TickMs = 30000;
 
 frmCalRead::frmCalRead(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Calendar events"));
+    WindowRole::set(this, QAccessible::Window);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

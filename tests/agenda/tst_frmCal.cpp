@@ -450,6 +450,23 @@ private slots:
         QCOMPARE(name(form->lstRepeatDays), QStringLiteral("Repeat"));
     }
 
+    // A screen reader finds a dialog and can say what the calendar's arrows
+    // and year box are for.
+    void windowAndCalendarPartsAreNamed() {
+        QCOMPARE(QAccessible::queryAccessibleInterface(form)->role(), QAccessible::Dialog);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form)->text(QAccessible::Name),
+                 QStringLiteral("New/Edit Calendar events"));
+        const QStringList parts{"qt_calendar_prevmonth", "qt_calendar_nextmonth",
+                                "qt_calendar_yearedit"};
+        const QStringList names{"Previous month", "Next month", "Year"};
+        for (int i = 0; i < parts.size(); ++i) {
+            auto* part = form->Cal->findChild<QWidget*>(parts[i]);
+            QVERIFY2(part, qPrintable(parts[i]));
+            QCOMPARE(QAccessible::queryAccessibleInterface(part)->text(QAccessible::Name),
+                     names[i]);
+        }
+    }
+
     void repeatKindChosenBySelection() {
         enterEvent(QStringLiteral("9:15"), QStringLiteral("Daily"), 0, QStringLiteral("2"));
         // A screen reader selects the line; the current line does not move.

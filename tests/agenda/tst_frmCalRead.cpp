@@ -70,6 +70,9 @@ private slots:
         QVERIFY(view.Timer1->isActive());
         QCOMPARE(QAccessible::queryAccessibleInterface(view.lstcal)->text(QAccessible::Name),
                  QStringLiteral("Calendar Events"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&view)->role(), QAccessible::Window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&view)->text(QAccessible::Name),
+                 QStringLiteral("Calendar events"));
     }
 
     void listsTodayWithTheMemoOfTheChosenLine() {
