@@ -694,7 +694,7 @@ void Contactsbook::setBoxText(int index, const QString& text) {
     if (index == MemoBox)
         txtMemo->setPlainText(text);
     else
-        txtPers[index]->setText(text);
+        TypingLimit::setText(txtPers[index], text);
 }
 
 void Contactsbook::clearBoxes() {

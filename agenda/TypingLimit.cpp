@@ -14,7 +14,15 @@ namespace {
 // text the program put there.
 class Allowance : public QObject {
 public:
-    Allowance(QObject* box, int limit) : QObject(box), limit(limit), allowed(limit) {}
+    Allowance(QObject* box, int limit) : QObject(box), limit(limit), allowed(limit) {
+        setObjectName(name());
+    }
+    static QString name() { return QStringLiteral("TypingLimitAllowance"); }
+    // The allowance of a limited box; null for a box without limit.
+    static Allowance* of(QObject* box) {
+        return static_cast<Allowance*>(
+            box->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
 
     void textSetByProgram(const QString& text) {
         allowed = qMax(limit, TypingLimit::characterCount(text));
@@ -22,6 +30,7 @@ public:
 
     const int limit;
     int allowed;
+    bool settingByProgram = false;
 };
 
 // The positions between the characters of `text` as the user sees them
@@ -61,15 +70,18 @@ int TypingLimit::trimTyped(QString& text, int cursor, int allowed) {
 void TypingLimit::apply(QLineEdit* box, int length) {
     auto* allowance = new Allowance(box, length);
     allowance->textSetByProgram(box->text());
-    // setText() clears the box's undo history; the user's edits fill it.
+    // Every change but the program's own (setText() below) is held to the
+    // limit: typing, pasting, dropping, and text a screen reader or other
+    // assistive tool puts in, which arrives as a plain setText().
     QObject::connect(box, &QLineEdit::textChanged, allowance, [box, allowance] {
-        if (!box->isUndoAvailable())
-            allowance->textSetByProgram(box->text());
-    });
-    QObject::connect(box, &QLineEdit::textEdited, allowance, [box, allowance] {
-        QString text = box->text();
-        if (characterCount(text) <= allowance->allowed)
+        if (allowance->settingByProgram)
             return;
+        QString text = box->text();
+        if (characterCount(text) <= allowance->allowed) {
+            // A long text set by the program shrinks the allowance as it is shortened.
+            allowance->textSetByProgram(text);
+            return;
+        }
         const int cursor = box->cursorPosition();
         const int start = trimTyped(text, cursor, allowance->allowed);
         if (text.size() == box->text().size() - (cursor - start)) {
@@ -81,6 +93,18 @@ void TypingLimit::apply(QLineEdit* box, int length) {
             box->setCursorPosition(start);
         }
     });
+}
+
+void TypingLimit::setText(QLineEdit* box, const QString& text) {
+    Allowance* allowance = Allowance::of(box);
+    if (!allowance) {
+        box->setText(text);
+        return;
+    }
+    allowance->textSetByProgram(text);
+    allowance->settingByProgram = true;
+    box->setText(text);
+    allowance->settingByProgram = false;
 }
 
 void TypingLimit::apply(QPlainTextEdit* box, int length) {

@@ -17,6 +17,10 @@ namespace TypingLimit {
 void apply(QLineEdit* box, int length);
 void apply(QPlainTextEdit* box, int length);
 
+// Puts a text into a limited box as the program's own (a stored value shown):
+// it is never shortened. Any other way text gets into a box counts as typed.
+void setText(QLineEdit* box, const QString& text);
+
 // The number of characters of `text` as the user sees them.
 int characterCount(const QString& text);
 

@@ -306,7 +306,7 @@ void frmCal::ShowEvent() {
         Cal->setSelectedDate(QDate::fromString(rsCal->text(CalColumn::Datum), Qt::ISODate));
     }
     txtCal[1]->setText(EventTime::hoursAndMinutes(rsCal->text(CalColumn::Tid)));
-    txtCal[2]->setText(rsCal->text(CalColumn::Description));
+    TypingLimit::setText(txtCal[2], rsCal->text(CalColumn::Description));
     txtCalMemo->setPlainText(rsCal->text(CalColumn::Memo));
     txtCal[4]->setText(rsCal->text(CalColumn::Sound));
     optAlert[rsCal->value(CalColumn::Alert).toInt() != 0 ? 0 : 1]->setChecked(true);

@@ -1,6 +1,7 @@
 // The length limits of the agenda windows' text boxes.
 #include "TypingLimit.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -57,7 +58,7 @@ private slots:
 
         QLineEdit line;
         TypingLimit::apply(&line, 10);
-        line.setText(start);
+        TypingLimit::setText(&line, start);
         line.end(false);
         line.insert(added);
         QCOMPARE(line.text(), expected);
@@ -67,11 +68,30 @@ private slots:
     void typedInTheMiddle() {
         QLineEdit line;
         TypingLimit::apply(&line, 5);
-        line.setText("abde");
+        TypingLimit::setText(&line, "abde");
         line.setCursorPosition(2);
         line.insert("cXY");
         QCOMPARE(line.text(), QString("abcde"));
         QCOMPARE(line.cursorPosition(), 3);
+    }
+
+    // Text an assistive tool inserts or pastes reaches the box as a plain
+    // setText(): it is held to the limit like typing. A long stored text
+    // shrinks the allowance as the user shortens it.
+    void assistiveToolsHoldTheLimit() {
+        QLineEdit line;
+        TypingLimit::apply(&line, 10);
+        QAccessibleEditableTextInterface* editable =
+            QAccessible::queryAccessibleInterface(&line)->editableTextInterface();
+        QVERIFY(editable);
+        editable->insertText(0, QString(45, 'x'));
+        QCOMPARE(line.text(), QString(10, 'x'));
+
+        TypingLimit::setText(&line, QString(12, 'y'));
+        line.end(false);
+        line.backspace();
+        line.insert("zz");
+        QCOMPARE(line.text(), QString(11, 'y'));
     }
 
     void linesCountTheirBreaks() {

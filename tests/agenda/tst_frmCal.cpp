@@ -317,6 +317,8 @@ private slots:
             << 2 << "" << QString(30, 'e').replace("e", "e" + accent) + "z"
             << QString(30, 'e').replace("e", "e" + accent);
         QTest::newRow("memo: 300 letters") << 3 << "" << QString(300, 'm') << QString(255, 'm');
+        // A screen reader's Paste inserts the clipboard through the accessibility interface.
+        QTest::newRow("description: a screen reader's paste") << 2 << "#" << d45 << d45.left(30);
     }
 
     void pasteKeepsTheLimits() {
@@ -333,6 +335,12 @@ private slots:
         QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(clicked->width() - 4, 8));
         QCOMPARE(QApplication::focusWidget(), target);
         QApplication::clipboard()->setText(pasted);
+        if (start == "#") {
+            QAccessible::queryAccessibleInterface(target)->editableTextInterface()->insertText(
+                0, pasted);
+            QCOMPARE(form->txtCal[2]->text(), kept);
+            return;
+        }
         if (pasted.startsWith('*'))
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         else
