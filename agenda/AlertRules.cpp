@@ -4,43 +4,79 @@
 
 namespace {
 
-QDateTime startOfMinute(const QDateTime& when) {
-    const QTime time = when.time();
-    return QDateTime(when.date(), QTime(time.hour(), time.minute()));
+// The minute as the wall clock shows it, free of time-zone rules: the hour a
+// change to summer time skips still lies between the minutes around it.
+QDateTime wallMinute(const QDate& date, const QTime& time) {
+    return QDateTime(date, QTime(time.hour(), time.minute()), Qt::UTC);
 }
+
+QDateTime wallMinute(const QDateTime& when) {
+    return wallMinute(when.date(), when.time());
+}
+
+AlertRules::Alert alertOf(const TodayEvent& event, const QDate& date, int listindex) {
+    AlertRules::Alert alert;
+    alert.listindex = listindex;
+    alert.sound = event.sound;
+    alert.date = date;
+    alert.time = event.time;
+    alert.description = event.description;
+    alert.memo = event.memo;
+    return alert;
+}
+
+struct Missed {
+    QDateTime at;
+    TodayEvent* today; // null for another day's event
+    TodayEvent other;
+};
 
 } // namespace
 
-AlertRules::Tick AlertRules::tick(QVector<TodayEvent>& events, const QDateTime& now) {
+AlertRules::Tick AlertRules::tick(QVector<TodayEvent>& events, const QDateTime& now,
+                                  const EventsOfDay& earlierDay) {
     Tick result;
-    alertMissed(events, now, result);
+    const QDateTime current = wallMinute(now);
+    alertMissed(events, current, earlierDay, result);
     alertCurrent(events, now, result);
-    lastTick = startOfMinute(now);
+    lastTick = current;
     return result;
 }
 
-// Today's events strictly between the previous tick's minute and this one.
-// A clock set back, or a first tick, has no gap.
-void AlertRules::alertMissed(QVector<TodayEvent>& events, const QDateTime& now,
-                             Tick& result) const {
-    const QDateTime current = startOfMinute(now);
+// The events strictly between the previous tick's minute and this one, within
+// the make-up window. A clock set back, or a first tick, has no gap.
+void AlertRules::alertMissed(QVector<TodayEvent>& events, const QDateTime& current,
+                             const EventsOfDay& earlierDay, Tick& result) const {
     if (!lastTick.isValid() || lastTick.secsTo(current) <= 60)
         return;
-    QVector<TodayEvent*> missed;
-    for (TodayEvent& event : events) {
-        const QTime time = QTime::fromString(event.time, QStringLiteral("HH:mm"));
-        if (!time.isValid())
+    const QDateTime after = std::max(lastTick, current.addSecs(-MakeUpHours * 3600 - 60));
+    QVector<Missed> missed;
+    auto collect = [&](QVector<TodayEvent>& day, const QDate& date, bool isToday) {
+        for (TodayEvent& event : day) {
+            const QTime time = QTime::fromString(event.time, QStringLiteral("HH:mm"));
+            const QDateTime at = wallMinute(date, time);
+            if (time.isValid() && at > after && at < current)
+                missed.append({at, isToday ? &event : nullptr, isToday ? TodayEvent() : event});
+        }
+    };
+    for (QDate date = after.date(); date < current.date(); date = date.addDays(1)) {
+        if (!earlierDay)
             continue;
-        const QDateTime at(now.date(), time);
-        if (at > lastTick && at < current)
-            missed.append(&event);
+        QVector<TodayEvent> day = earlierDay(date);
+        collect(day, date, false);
     }
+    collect(events, current.date(), true);
     std::stable_sort(missed.begin(), missed.end(),
-                     [](const TodayEvent* a, const TodayEvent* b) { return a->time < b->time; });
-    for (TodayEvent* event : missed) {
-        result.alerts.append({event->listindex, event->sound});
-        event->sound.clear();
+                     [](const Missed& a, const Missed& b) { return a.at < b.at; });
+    for (Missed& event : missed) {
+        if (event.today) {
+            result.alerts.append(alertOf(*event.today, current.date(), event.today->listindex));
+            event.today->sound.clear();
+        } else {
+            result.alerts.append(alertOf(event.other, event.at.date(), -1));
+        }
     }
+    result.madeUp = int(missed.size());
 }
 
 void AlertRules::alertCurrent(QVector<TodayEvent>& events, const QDateTime& now, Tick& result) {
@@ -53,8 +89,8 @@ void AlertRules::alertCurrent(QVector<TodayEvent>& events, const QDateTime& now,
     for (TodayEvent& event : events) {
         if (event.time != time)
             continue;
-        Alert alert;
-        alert.listindex = event.listindex;
+        Alert alert = alertOf(event, now.date(), event.listindex);
+        alert.sound.clear();
         const QString key = QString::number(event.listindex) + QLatin1Char('|') +
                             event.description + QLatin1Char('|') + event.sound;
         if (!event.sound.isEmpty() && !played.contains(key)) {

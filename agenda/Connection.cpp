@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "CaseFold.h"
 #include "DbError.h"
 #include "NameCollation.h"
 #include "Statement.h"
@@ -7,6 +8,18 @@
 #include <QFile>
 
 #include <sqlite3.h>
+
+namespace {
+int busyTimeout = 5000;
+} // namespace
+
+int Connection::busyTimeoutMs() {
+    return busyTimeout;
+}
+
+void Connection::setBusyTimeoutMs(int ms) {
+    busyTimeout = ms;
+}
 
 Connection::Connection(const QString& path) : filePath(path) {}
 
@@ -28,9 +41,10 @@ void Connection::open() {
         sqlite3_close(handle);
         throw error;
     }
-    sqlite3_busy_timeout(handle, BusyTimeoutMs);
+    sqlite3_busy_timeout(handle, busyTimeout);
     sqlite3_extended_result_codes(handle, 1);
     NameCollation::install(handle);
+    CaseFold::install(handle);
     db = handle;
 }
 

@@ -34,8 +34,11 @@ public:
     // The first column of the first row of a query, or an invalid QVariant.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
-    // How long a query waits for another program's lock before failing.
-    static constexpr int BusyTimeoutMs = 2000;
+    // How long a query waits for another program's lock before it fails with
+    // "database is locked" (a few seconds; tests shorten it). Applies to
+    // connections opened afterwards.
+    static int busyTimeoutMs();
+    static void setBusyTimeoutMs(int ms);
 
     // Makes the writes between its creation and commit() all-or-nothing: if it
     // is destroyed without commit() (an exception left the block), every write

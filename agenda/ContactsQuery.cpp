@@ -1,5 +1,6 @@
 #include "ContactsQuery.h"
 
+#include "CaseFold.h"
 #include "NameCollation.h"
 
 #include <QRegularExpression>
@@ -22,7 +23,8 @@ QString bookSql(const QString& searchColumn) {
     // Only a known column name reaches the query text; the pattern is a parameter.
     QString sql = QStringLiteral("SELECT * FROM tblPhonebook");
     if (isSearchColumn(searchColumn))
-        sql += QStringLiteral(" WHERE ") + searchColumn + QStringLiteral(" LIKE ?1");
+        sql += QStringLiteral(" WHERE %1(%2) LIKE %1(?1)")
+                   .arg(QLatin1String(CaseFold::Name), searchColumn);
     return sql + QStringLiteral(" ORDER BY LastName COLLATE ") +
            QLatin1String(NameCollation::Name) + QStringLiteral(", id");
 }

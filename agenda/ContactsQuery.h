@@ -32,7 +32,8 @@ const QStringList& searchColumns();
 bool isSearchColumn(const QString& column);
 
 // All posts sorted by last name, or, for a search column, only those whose
-// column matches the LIKE pattern given as parameter ?1.
+// column matches the LIKE pattern given as parameter ?1, letter case ignored
+// in every script.
 QString bookSql(const QString& searchColumn = QString());
 
 // What a box stores: null when empty, else its text without surrounding spaces.

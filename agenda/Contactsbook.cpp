@@ -1,6 +1,7 @@
 #include "Contactsbook.h"
 
 #include "AppPaths.h"
+#include "ContactPhoto.h"
 #include "ContactsQuery.h"
 #include "DbError.h"
 #include "Prompt.h"
@@ -12,11 +13,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -293,12 +294,15 @@ void Contactsbook::Form_Load() {
 
 void Contactsbook::LoadBook() {
     try {
-        rsBook->close();
         QVariantList params;
         if (!FilterField.isEmpty())
             params << BookFilter;
-        rsBook->open(OpenConnection(), bookSql(FilterField), params,
-                     Editable ? LockType::Optimistic : LockType::ReadOnly);
+        // Opened aside first: an agenda locked by another program leaves the
+        // posts shown as they are.
+        auto posts = std::make_unique<RecordSet>();
+        posts->open(OpenConnection(), bookSql(FilterField), params,
+                    Editable ? LockType::Optimistic : LockType::ReadOnly);
+        rsBook = std::move(posts);
         FillBookList();
         rsBook->moveFirst();
         ShowPost();
@@ -386,14 +390,16 @@ void Contactsbook::showPicture(const QString& path) {
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return;
     }
-    // A file that is no picture leaves the frame empty.
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
+    QString error;
+    const QImage image = ContactPhoto::load(path, Image1->size() - QSize(4, 4), error);
+    if (image.isNull()) {
+        platform::messageBox(this,
+                             QStringLiteral("The picture \"%1\" cannot be shown: %2.")
+                                 .arg(QDir::toNativeSeparators(path), error),
+                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return;
-    Image1->setPixmap(QPixmap::fromImage(
-        image.scaled(Image1->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    Image1->setPixmap(QPixmap::fromImage(image));
 }
 
 // --- list, move and search ----------------------------------------------------
@@ -534,10 +540,12 @@ void Contactsbook::UpdatePost() {
         rsBook->setBookmark(mark);
         ShowPost();
     } catch (const DbError& error) {
-        // Changed elsewhere since it was shown, or not written: show what is stored.
         dropUnsavedChanges();
         showDbError(error);
-        showStoredPost(mark);
+        // Locked by another program: the typed post stays for another try.
+        // Changed elsewhere since it was shown: show what is stored.
+        if (!error.isBusy())
+            showStoredPost(mark);
     }
 }
 
@@ -572,7 +580,8 @@ void Contactsbook::DeletePost() {
         }
     } catch (const DbError& error) {
         showDbError(error);
-        showStoredPost(mark);
+        if (!error.isBusy())
+            showStoredPost(mark);
         return;
     }
     // The search found its last post: the search ends, the rest of the book shows.
@@ -685,7 +694,7 @@ void Contactsbook::setBoxText(int index, const QString& text) {
     if (index == MemoBox)
         txtMemo->setPlainText(text);
     else
-        txtPers[index]->setText(text);
+        TypingLimit::setText(txtPers[index], text);
 }
 
 void Contactsbook::clearBoxes() {

@@ -1,7 +1,14 @@
 #include "DbError.h"
 
+#include <sqlite3.h>
+
 DbError::DbError(int number, const QString& description)
     : number(number), description(description), whatText(text().toUtf8()) {}
+
+bool DbError::isBusy() const {
+    const int primary = number & 0xff;
+    return number < 3000 && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+}
 
 QString DbError::text() const {
     return QString::number(number) + QLatin1Char(' ') + description;

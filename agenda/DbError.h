@@ -38,6 +38,11 @@ public:
     static DbError objectClosed();
     static DbError writeConflict();
 
+    // Another program held the agenda locked for longer than the connection
+    // waits (SQLITE_BUSY or SQLITE_LOCKED): nothing was read or written, and
+    // trying again later can succeed.
+    bool isBusy() const;
+
     const char* what() const noexcept override { return whatText.constData(); }
     // The number, a space and the description: how the windows report the error.
     QString text() const;

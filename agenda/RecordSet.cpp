@@ -34,7 +34,7 @@ struct RecordSet::Data {
     QString table;
     QStringList columns;
     std::unique_ptr<Statement> updateStatement;
-    std::unique_ptr<Statement> insertStatement;
+    bool writable = false; // the set can add, change and delete rows
     std::unique_ptr<Statement> deleteStatement;
     std::unique_ptr<Statement> rereadStatement;
 
@@ -45,6 +45,7 @@ struct RecordSet::Data {
 
     Edit edit = Edit::None;
     QVariantList buffer;
+    std::vector<bool> assigned; // while adding: the fields given a value
 
     int count() const { return records.rowCount(); }
     const Cell& cell(int record, int field) const { return records.row(record)[field]; }
@@ -123,17 +124,16 @@ struct RecordSet::Data {
     // the values read: "col IS ?" for every column (IS also matches NULL).
     void prepareWrites(sqlite3* db) {
         updateStatement.reset();
-        insertStatement.reset();
+        writable = false;
         deleteStatement.reset();
         rereadStatement.reset();
         if (lock != LockType::Optimistic || !keyed())
             return;
-        QStringList sets, marks, names, unchanged;
+        QStringList sets, names, unchanged;
         for (int f = 1; f < fields; ++f)
             sets << quoted(columns[f]) + QStringLiteral(" = ?") + QString::number(f);
         for (int f = 0; f < fields; ++f) {
             names << quoted(columns[f]);
-            marks << QStringLiteral("?") + QString::number(f + 1);
             // ?fields+1 .. ?2*fields: the values as read
             unchanged << quoted(columns[f]) + QStringLiteral(" IS ?") +
                              QString::number(fields + f + 1);
@@ -144,10 +144,7 @@ struct RecordSet::Data {
             updateStatement = std::make_unique<Statement>(
                 db, QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") +
                         sets.join(QStringLiteral(", ")) + readValues);
-        insertStatement = std::make_unique<Statement>(
-            db, QStringLiteral("INSERT INTO ") + quoted(table) + QStringLiteral(" (") +
-                    names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                    marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        writable = true;
         deleteStatement = std::make_unique<Statement>(db, QStringLiteral("DELETE FROM ") +
                                                               quoted(table) + readValues);
         rereadStatement = std::make_unique<Statement>(
@@ -227,14 +224,23 @@ void RecordSet::open(Connection& connection, const QString& sql, const QVariantL
     }
 }
 
+// The rows are read into a new store first: a query that fails part way (the
+// file locked by another program) leaves the records as they were.
 void RecordSet::load() {
+    RecordStore previous = std::move(d->records);
+    d->records = RecordStore();
     d->records.reset(d->fields);
+    try {
+        d->query->bind(d->params);
+        sqlite3_stmt* s = d->query->handle();
+        while (d->query->step())
+            d->readRow(s);
+        d->query->reset();
+    } catch (...) {
+        d->records = std::move(previous);
+        throw;
+    }
     d->keys.clear();
-    d->query->bind(d->params);
-    sqlite3_stmt* s = d->query->handle();
-    while (d->query->step())
-        d->readRow(s);
-    d->query->reset();
     int records = d->count();
     d->keys.reserve(size_t(records));
     for (int r = 0; r < records; ++r) {
@@ -273,7 +279,7 @@ void RecordSet::requireField(int ordinal) const {
 
 void RecordSet::requireWritable() const {
     requireOpen();
-    if (d->lock != LockType::Optimistic || !d->insertStatement)
+    if (d->lock != LockType::Optimistic || !d->writable)
         throw DbError::notUpdatable();
 }
 
@@ -390,6 +396,8 @@ void RecordSet::setValue(int ordinal, const QVariant& value) {
     }
     QVariant stored = Statement::storable(value);
     d->buffer[ordinal] = stored;
+    if (d->edit == Data::Edit::Adding)
+        d->assigned[size_t(ordinal)] = true;
 }
 
 void RecordSet::addNew() {
@@ -398,6 +406,7 @@ void RecordSet::addNew() {
     d->buffer.clear();
     for (int f = 0; f < d->fields; ++f)
         d->buffer << QVariant();
+    d->assigned.assign(size_t(d->fields), false);
     d->edit = Data::Edit::Adding;
 }
 
@@ -436,12 +445,25 @@ void RecordSet::writeChanges() {
     d->reread(d->pos, d->cellValue(d->pos, 0));
 }
 
+// Only the fields given a value are written: the table's other columns (a
+// newer version's, say) take their defaults.
 void RecordSet::insertRecord() {
-    Statement& s = *d->insertStatement;
-    s.bind(d->buffer);
-    while (s.step()) {
+    QStringList names, marks;
+    QVariantList values;
+    for (int f = 0; f < d->fields; ++f) {
+        if (!d->assigned.at(size_t(f)))
+            continue;
+        names << quoted(d->columns[f]);
+        values << d->buffer.at(f);
+        marks << QStringLiteral("?") + QString::number(values.size());
     }
-    s.reset();
+    QString sql = QStringLiteral("INSERT INTO ") + quoted(d->table);
+    sql += names.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                           : QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                                 QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
+                                 QLatin1Char(')');
+    Statement s(d->query->database(), sql);
+    s.run(values);
     QVariant key = d->buffer.at(0);
     if (!key.isValid())
         key = qint64(sqlite3_last_insert_rowid(d->query->database()));

@@ -2,7 +2,11 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -10,7 +14,15 @@ namespace {
 // text the program put there.
 class Allowance : public QObject {
 public:
-    Allowance(QObject* box, int limit) : QObject(box), limit(limit), allowed(limit) {}
+    Allowance(QObject* box, int limit) : QObject(box), limit(limit), allowed(limit) {
+        setObjectName(name());
+    }
+    static QString name() { return QStringLiteral("TypingLimitAllowance"); }
+    // The allowance of a limited box; null for a box without limit.
+    static Allowance* of(QObject* box) {
+        return static_cast<Allowance*>(
+            box->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
 
     void textSetByProgram(const QString& text) {
         allowed = qMax(limit, TypingLimit::characterCount(text));
@@ -18,49 +30,58 @@ public:
 
     const int limit;
     int allowed;
+    bool settingByProgram = false;
 };
 
-bool pairEndsAt(const QString& text, int end) {
-    return end >= 2 && text.at(end - 1).isLowSurrogate() && text.at(end - 2).isHighSurrogate();
+// The positions between the characters of `text` as the user sees them
+// (grapheme clusters: a letter with its combining accents, an emoji with its
+// modifiers): 0, ..., text.size().
+QVector<int> characterBounds(const QString& text) {
+    QVector<int> bounds{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        bounds.append(int(finder.position()));
+    if (bounds.last() != text.size())
+        bounds.append(int(text.size()));
+    return bounds;
 }
 
 } // namespace
 
 int TypingLimit::characterCount(const QString& text) {
-    int count = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (!(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()))
-            ++count;
-    }
-    return count;
+    return int(characterBounds(text).size()) - 1;
 }
 
 int TypingLimit::trimTyped(QString& text, int cursor, int allowed) {
-    int excess = characterCount(text) - allowed;
-    int start = qBound(0, cursor, int(text.size()));
-    const int end = start;
-    for (; excess > 0 && start > 0; --excess)
-        start -= pairEndsAt(text, start) ? 2 : 1;
-    text.remove(start, end - start);
-    int last = int(text.size());
-    for (; excess > 0; --excess)
-        last -= pairEndsAt(text, last) ? 2 : 1;
-    text.truncate(last);
-    return qMin(start, last);
+    const QVector<int> bounds = characterBounds(text);
+    int excess = int(bounds.size()) - 1 - allowed;
+    if (excess <= 0)
+        return qBound(0, cursor, int(text.size()));
+    // The characters just before the cursor go first, then those at the end.
+    const int end =
+        int(std::upper_bound(bounds.begin(), bounds.end(), cursor) - bounds.begin()) - 1;
+    const int start = end - qMin(excess, end);
+    excess -= end - start;
+    text.truncate(bounds[bounds.size() - 1 - excess]);
+    text.remove(bounds[start], bounds[end] - bounds[start]);
+    return qMin(bounds[start], int(text.size()));
 }
 
 void TypingLimit::apply(QLineEdit* box, int length) {
     auto* allowance = new Allowance(box, length);
     allowance->textSetByProgram(box->text());
-    // setText() clears the box's undo history; the user's edits fill it.
+    // Every change but the program's own (setText() below) is held to the
+    // limit: typing, pasting, dropping, and text a screen reader or other
+    // assistive tool puts in, which arrives as a plain setText().
     QObject::connect(box, &QLineEdit::textChanged, allowance, [box, allowance] {
-        if (!box->isUndoAvailable())
-            allowance->textSetByProgram(box->text());
-    });
-    QObject::connect(box, &QLineEdit::textEdited, allowance, [box, allowance] {
-        QString text = box->text();
-        if (characterCount(text) <= allowance->allowed)
+        if (allowance->settingByProgram)
             return;
+        QString text = box->text();
+        if (characterCount(text) <= allowance->allowed) {
+            // A long text set by the program shrinks the allowance as it is shortened.
+            allowance->textSetByProgram(text);
+            return;
+        }
         const int cursor = box->cursorPosition();
         const int start = trimTyped(text, cursor, allowance->allowed);
         if (text.size() == box->text().size() - (cursor - start)) {
@@ -72,6 +93,18 @@ void TypingLimit::apply(QLineEdit* box, int length) {
             box->setCursorPosition(start);
         }
     });
+}
+
+void TypingLimit::setText(QLineEdit* box, const QString& text) {
+    Allowance* allowance = Allowance::of(box);
+    if (!allowance) {
+        box->setText(text);
+        return;
+    }
+    allowance->textSetByProgram(text);
+    allowance->settingByProgram = true;
+    box->setText(text);
+    allowance->settingByProgram = false;
 }
 
 void TypingLimit::apply(QPlainTextEdit* box, int length) {

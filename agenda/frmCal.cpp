@@ -8,6 +8,7 @@
 #include "RepeatDates.h"
 #include "TypingLimit.h"
 #include "WindowPlacement.h"
+#include "WindowRole.h"
 #include "modAgenda.h"
 
 #include "Clock.h"
@@ -40,6 +41,7 @@ const char* const TimePlaceholder = "HH:MM";
 frmCal::frmCal(QWidget* parent)
     : QWidget(parent, Qt::Window), rsCal(std::make_unique<RecordSet>()) {
     setWindowTitle(QStringLiteral("New/Edit Calendar events"));
+    WindowRole::set(this, QAccessible::Dialog);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -50,6 +52,7 @@ frmCal::frmCal(QWidget* parent)
     WindowPlacement::fixAndCentre(this);
 
     lstRepeatDays->addItems(RepeatDates::kindNames());
+    ClearEvent();
     {
         QSignalBlocker block(Cal);
         Cal->setSelectedDate(platform::clock().now().date());
@@ -120,6 +123,7 @@ void frmCal::buildControls() {
     Cal = new QCalendarWidget(this);
     Cal->setAccessibleName(QStringLiteral("Date of the events"));
     Cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    nameCalendarParts();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
@@ -142,6 +146,19 @@ void frmCal::buildControls() {
     lblcal[4]->setBuddy(txtCal[4]);
     lbRepeatdays->setBuddy(lstRepeatDays);
     lblRepeatTimes->setBuddy(txtRepeatTimes);
+}
+
+// The calendar's own navigation controls carry no text a screen reader can say.
+void frmCal::nameCalendarParts() {
+    const struct {
+        const char* object;
+        const char* name;
+    } parts[] = {{"qt_calendar_prevmonth", "Previous month"},
+                 {"qt_calendar_nextmonth", "Next month"},
+                 {"qt_calendar_yearedit", "Year"}};
+    for (const auto& part : parts)
+        if (auto* widget = Cal->findChild<QWidget*>(QLatin1String(part.object)))
+            widget->setAccessibleName(QString::fromLatin1(part.name));
 }
 
 void frmCal::layOut() {
@@ -216,6 +233,8 @@ void frmCal::connectControls() {
     TypingLimit::apply(txtCalMemo, MemoLength);
     connect(Cal, &QCalendarWidget::selectionChanged, this,
             [this] { calClicked(Cal->selectedDate()); });
+    // A click on the date already selected changes no selection, yet counts.
+    connect(Cal, &QCalendarWidget::clicked, this, &frmCal::calClicked);
     connect(lstcal, &QListWidget::currentRowChanged, this, &frmCal::listClicked);
     connect(lstcal, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { listClicked(lstcal->row(item)); });
@@ -248,12 +267,21 @@ void frmCal::ClearEvent() {
 }
 
 void frmCal::ShowDayEvents() {
+    // The day is read aside first: an agenda locked by another program leaves
+    // the window as it is.
+    auto day = std::make_unique<RecordSet>();
+    try {
+        OpenDayQuery(*day, Cal->selectedDate(), LockType::Optimistic);
+    } catch (const DbError& error) {
+        reportError(error);
+        return;
+    }
+    rsCal = std::move(day);
+    shownDate = Cal->selectedDate();
     ClearEvent();
     QSignalBlocker block(lstcal);
     lstcal->clear();
     try {
-        rsCal->close();
-        OpenDayQuery(*rsCal, Cal->selectedDate(), LockType::Optimistic);
         int records = rsCal->recordCount();
         if (records == 0) {
             QApplication::beep();
@@ -278,7 +306,7 @@ void frmCal::ShowEvent() {
         Cal->setSelectedDate(QDate::fromString(rsCal->text(CalColumn::Datum), Qt::ISODate));
     }
     txtCal[1]->setText(EventTime::hoursAndMinutes(rsCal->text(CalColumn::Tid)));
-    txtCal[2]->setText(rsCal->text(CalColumn::Description));
+    TypingLimit::setText(txtCal[2], rsCal->text(CalColumn::Description));
     txtCalMemo->setPlainText(rsCal->text(CalColumn::Memo));
     txtCal[4]->setText(rsCal->text(CalColumn::Sound));
     optAlert[rsCal->value(CalColumn::Alert).toInt() != 0 ? 0 : 1]->setChecked(true);
@@ -296,9 +324,9 @@ void frmCal::listClicked(int row) {
     }
 }
 
-void frmCal::calClicked(const QDate&) {
+void frmCal::calClicked(const QDate& date) {
     // Editing keeps the event on screen: the new date goes with "Add new" or "Update".
-    if (!chkEditmode->isChecked())
+    if (!chkEditmode->isChecked() && date != shownDate)
         ShowDayEvents();
 }
 
@@ -346,6 +374,7 @@ void frmCal::AddEvents() {
         return;
     }
     QString time = EventTime::stored(EventTime::parse(txtCal[1]->text()));
+    int added = 0;
     try {
         if (!rsCal->isOpen())
             OpenDayQuery(*rsCal, Cal->selectedDate(), LockType::Optimistic);
@@ -360,12 +389,31 @@ void frmCal::AddEvents() {
             rsCal->setValue(CalColumn::Sound, txtCal[4]->text().trimmed());
             rsCal->setValue(CalColumn::Alert, optAlert[0]->isChecked());
             rsCal->update();
+            ++added;
         }
         transaction.commit();
     } catch (const DbError& error) {
+        // Nothing was written: what the user typed stays for another try.
+        dropUnwrittenRows(added);
         reportError(error);
+        return;
     }
     ShowDayEvents();
+}
+
+// The rows an "Add new" that failed put into rsCal went with its transaction:
+// the set reads the day again, or, when it cannot, is closed so that Update
+// and Delete cannot act on rows that are not stored.
+void frmCal::dropUnwrittenRows(int added) {
+    if (rsCal->isOpen() && rsCal->isEditing())
+        rsCal->cancelUpdate();
+    if (added == 0)
+        return;
+    try {
+        rsCal->requery();
+    } catch (const DbError&) {
+        rsCal->close();
+    }
 }
 
 int frmCal::repeatKind() const {
@@ -400,10 +448,12 @@ void frmCal::UpdateEvent() {
         rsCal->setValue(CalColumn::Alert, optAlert[0]->isChecked());
         rsCal->update();
     } catch (const DbError& error) {
-        // Changed elsewhere since it was shown: show what is stored now.
         rsCal->cancelUpdate();
         reportError(error);
-        showDayEventsAt(mark);
+        // Locked by another program: the typed event stays for another try.
+        // Changed elsewhere since it was shown: show what is stored now.
+        if (!error.isBusy())
+            showDayEventsAt(mark);
         return;
     }
     ShowDayEvents();
@@ -418,7 +468,8 @@ void frmCal::DeleteEvent() {
         rsCal->deleteCurrent();
     } catch (const DbError& error) {
         reportError(error);
-        showDayEventsAt(mark);
+        if (!error.isBusy())
+            showDayEventsAt(mark);
         return;
     }
     ShowDayEvents();

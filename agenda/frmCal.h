@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 
 #include <memory>
 
 class QCalendarWidget;
 class QCheckBox;
-class QDate;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -66,6 +66,7 @@ protected:
 
 private:
     void buildControls();
+    void nameCalendarParts();
     void layOut();
     void connectControls();
     void setStatus(const QString& text);
@@ -79,10 +80,12 @@ private:
     int repeatKind() const;
     // ShowDayEvents, then the event of bookmark `mark` again when it is still there.
     void showDayEventsAt(qint64 mark);
+    void dropUnwrittenRows(int added);
 
     std::unique_ptr<RecordSet> rsCal;
     QLabel* statusPanel = nullptr;
     QLabel* clockPanel = nullptr;
     QTimer* clockTimer = nullptr;
     bool adjustingCount = false;
+    QDate shownDate; // the day rsCal and the list hold
 };

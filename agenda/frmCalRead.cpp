@@ -1,6 +1,7 @@
 #include "frmCalRead.h"
 
 #include "WindowPlacement.h"
+#include "WindowRole.h"
 #include "modAgenda.h"
 
 #include "Clock.h"
@@ -9,6 +10,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@ constexpr int TickMs = 30000;
 
 frmCalRead::frmCalRead(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Calendar events"));
+    WindowRole::set(this, QAccessible::Window);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -28,6 +31,11 @@ frmCalRead::frmCalRead(QWidget* parent) : QWidget(parent, Qt::Window) {
     lstcal->setToolTip(QStringLiteral("The events of the selected day"));
     lstcal->setAccessibleName(QStringLiteral("Calendar Events"));
     Label1[0]->setBuddy(lstcal);
+    lblMissed = new QLabel(this);
+    lblMissed->setTextFormat(Qt::PlainText);
+    lblMissed->setWordWrap(true);
+    lblMissed->setAccessibleDescription(QStringLiteral("Missed events"));
+    lblMissed->hide();
     Label1[1] = new QLabel(QStringLiteral("&Memo"), this);
     txtMemo = new QPlainTextEdit(this);
     txtMemo->setReadOnly(true);
@@ -39,6 +47,7 @@ frmCalRead::frmCalRead(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1[0]);
     layout->addWidget(lstcal, 1);
+    layout->addWidget(lblMissed);
     layout->addWidget(Label1[1]);
     layout->addWidget(txtMemo);
     lstcal->setMinimumSize(260, 200);
@@ -76,10 +85,13 @@ void frmCalRead::Timer1_Timer() {
         LoadTodayEvents();
         FillDayList();
         // The day is reloaded first, so a new day's first minutes alert too.
-        AlertRules::Tick tick = alerts.tick(TodayEvents, platform::clock().now());
+        AlertRules::Tick tick = alerts.tick(TodayEvents, platform::clock().now(), DayEvents);
+        if (!tick.alerts.isEmpty())
+            showMissed(tick);
         for (const AlertRules::Alert& alert : tick.alerts) {
             ShowAgendaWindow(this);
-            lstcal->setCurrentRow(alert.listindex);
+            if (alert.listindex >= 0)
+                lstcal->setCurrentRow(alert.listindex);
             if (!alert.sound.isEmpty())
                 platform::shell().open(alert.sound, platform::Shell::WindowMode::Minimized);
         }
@@ -87,6 +99,24 @@ void frmCalRead::Timer1_Timer() {
         // A file that went away between ticks: keep the list as it is and try
         // again at the next tick rather than stop the alerts.
     }
+}
+
+void frmCalRead::showMissed(const AlertRules::Tick& tick) {
+    QStringList lines;
+    if (tick.madeUp > 1)
+        lines << QStringLiteral("%1 missed events were made up.").arg(tick.madeUp);
+    for (const AlertRules::Alert& alert : tick.alerts) {
+        if (alert.listindex >= 0)
+            continue;
+        QString line = QStringLiteral("Missed on %1 at %2: %3")
+                           .arg(QLocale().toString(alert.date, QLocale::ShortFormat), alert.time,
+                                alert.description);
+        if (!alert.memo.isEmpty())
+            line += QStringLiteral(" (") + alert.memo + QLatin1Char(')');
+        lines << line;
+    }
+    lblMissed->setText(lines.join(QLatin1Char('\n')));
+    lblMissed->setVisible(!lines.isEmpty());
 }
 
 void frmCalRead::changeEvent(QEvent* event) {

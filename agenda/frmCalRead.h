@@ -23,6 +23,9 @@ public:
     void FillDayList();
 
     QLabel* Label1[2] = {};
+    // What the last alerting tick made up: how many missed events, and those
+    // of another day, which the list of today cannot show. Hidden when empty.
+    QLabel* lblMissed = nullptr;
     QListWidget* lstcal = nullptr;
     QPlainTextEdit* txtMemo = nullptr;
     QTimer* Timer1 = nullptr;
@@ -37,6 +40,7 @@ protected:
 
 private:
     void showSelectedMemo();
+    void showMissed(const AlertRules::Tick& tick);
 
     AlertRules alerts;
 };

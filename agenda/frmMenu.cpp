@@ -200,7 +200,7 @@ void frmMenu::mnuOpenAgenda_Click() {
 void frmMenu::mnuCreateAgenda_Click() {
     CDCreateOpen.initialDir = agendaFolder();
     CDCreateOpen.title = QStringLiteral("Create Agenda as");
-    const QString path = platform::prompt().saveFile(this, CDCreateOpen);
+    const QString path = agendaSaveName(platform::prompt().saveFile(this, CDCreateOpen));
     if (path.isEmpty())
         return;
     const QString error = AgendaFiles::createFromTemplate(
@@ -212,12 +212,27 @@ void frmMenu::mnuCreateAgenda_Click() {
     AgendaPath = path;
 }
 
+QString frmMenu::agendaSaveName(const QString& chosen) {
+    if (chosen.isEmpty())
+        return chosen;
+    const QString path = AgendaFiles::withAgendaSuffix(chosen);
+    // The dialog asked about the name typed, not about the one with the ending.
+    if (path != chosen && QFileInfo::exists(path) &&
+        platform::messageBox(this,
+                             QStringLiteral("\"%1\" already exists.\nDo you want to replace it?")
+                                 .arg(QDir::toNativeSeparators(path)),
+                             platform::MsgButtons::YesNo, platform::MsgIcon::Warning,
+                             CDCreateOpen.title, 1) != platform::MsgAnswer::Yes)
+        return QString();
+    return path;
+}
+
 void frmMenu::mnuBackupAgenda_Click() {
     CloseAgenda(); // the file must not be in use while it is copied
     CDCreateOpen.title = QStringLiteral("Where do you want to put your backup ?");
     // A name of its own: the agenda's name would propose the agenda itself.
     CDCreateOpen.defaultName = AgendaFiles::backupName(AgendaPath, platform::clock().now().date());
-    const QString path = platform::prompt().saveFile(this, CDCreateOpen);
+    const QString path = agendaSaveName(platform::prompt().saveFile(this, CDCreateOpen));
     if (!path.isEmpty()) {
         const QString error = AgendaFiles::backupAgenda(AgendaPath, path);
         if (!error.isEmpty())
@@ -242,7 +257,7 @@ void frmMenu::mnuRestoreAgenda_Click() {
         return;
     }
     const QString error =
-        AgendaFiles::copyAgenda(path, AgendaFiles::restoreTarget(path, agendaFolder()));
+        AgendaFiles::restoreAgenda(path, AgendaFiles::restoreTarget(path, agendaFolder()));
     if (!error.isEmpty())
         report(error);
 }

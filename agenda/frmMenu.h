@@ -67,6 +67,9 @@ protected:
 private:
     QAction* addEntry(const char* name, const char* caption, const std::function<void()>& handler);
     void report(const QString& text);
+    // The path a save dialog gave, with the agenda ending; empty when the user
+    // will not replace the file of that name.
+    QString agendaSaveName(const QString& chosen);
 
     bool agendaOpen = false;
     platform::FileRequest CDCreateOpen;

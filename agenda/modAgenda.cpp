@@ -33,7 +33,8 @@ std::unique_ptr<Connection>& connectionStore() {
     return connection;
 }
 
-// The tables an agenda must hold, with their column counts.
+// The tables an agenda must hold, with the number of columns the program reads
+// by position (a table may have more after them).
 struct RequiredTable {
     const char* name;
     int columns;
@@ -95,7 +96,8 @@ QString checkTables(Connection& connection) {
             return QStringLiteral("the table %1 is missing").arg(name);
         QVariant columns =
             connection.scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?1)"), {name});
-        if (columns.toInt() != table.columns)
+        // Columns after the agenda's own (a newer version's) are left alone.
+        if (columns.toInt() < table.columns)
             return QStringLiteral("the table %1 does not have the agenda's columns").arg(name);
     }
     return QString();
@@ -159,12 +161,12 @@ void OpenDayQuery(RecordSet& rs, const QDate& day, LockType lock) {
     rs.open(OpenConnection(), DayQuery(), {day}, lock);
 }
 
-void LoadTodayEvents() {
-    TodayEvents.clear();
+QVector<TodayEvent> DayEvents(const QDate& day) {
+    QVector<TodayEvent> events;
     RecordSet rs;
-    OpenDayQuery(rs, platform::clock().now().date(), LockType::ReadOnly);
+    OpenDayQuery(rs, day, LockType::ReadOnly);
     int records = rs.recordCount();
-    TodayEvents.reserve(records);
+    events.reserve(records);
     for (int row = 0; row < records; ++row, rs.moveNext()) {
         TodayEvent event;
         event.time = EventTime::hoursAndMinutes(rs.text(CalColumn::Tid));
@@ -172,9 +174,14 @@ void LoadTodayEvents() {
         event.description = rs.text(CalColumn::Description);
         event.memo = rs.text(CalColumn::Memo);
         event.listindex = row;
-        TodayEvents.append(event);
+        events.append(event);
     }
-    rs.close();
+    return events;
+}
+
+void LoadTodayEvents() {
+    TodayEvents.clear();
+    TodayEvents = DayEvents(platform::clock().now().date());
 }
 
 bool OpenAgenda(const AgendaHooks& hooks, QWidget* messageParent) {

@@ -50,6 +50,9 @@ QString CheckAgendaFile(const QString& path, AgendaUse use = AgendaUse::Open);
 QString DayQuery();
 void OpenDayQuery(RecordSet& rs, const QDate& day, LockType lock);
 
+// The events of `day` as the day view lists them, in time order.
+QVector<TodayEvent> DayEvents(const QDate& day);
+
 // Rebuilds TodayEvents from the day query for the clock's current date.
 void LoadTodayEvents();
 

@@ -51,6 +51,21 @@ MsgAnswer defaultAnswer(const MessageRequest& request) {
     return offered.value(request.defaultButton, offered.constFirst());
 }
 
+namespace {
+
+// True when `description` ends with its patterns in parentheses, separated by
+// ";" or spaces: "Sound (*.mp3;*.wav)" for "*.mp3 *.wav".
+bool showsPatterns(const QString& description, const QString& patterns) {
+    const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+    if (open < 0 || !description.endsWith(QLatin1Char(')')))
+        return false;
+    QString shown = description.mid(open + 1, description.size() - open - 2);
+    shown.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return shown.simplified() == patterns.simplified();
+}
+
+} // namespace
+
 QString qtFilter(const QString& pipeFilter) {
     QStringList parts = pipeFilter.split(QLatin1Char('|'));
     QStringList filters;
@@ -64,6 +79,9 @@ QString qtFilter(const QString& pipeFilter) {
         QString description = parts[i];
         if (description.endsWith(QLatin1Char(')')) && description.contains(patterns))
             filters << description;
+        else if (showsPatterns(description, patterns))
+            filters << description.left(description.lastIndexOf(QLatin1Char('('))) +
+                           QLatin1Char('(') + patterns + QLatin1Char(')');
         else
             filters << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }

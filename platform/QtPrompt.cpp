@@ -73,6 +73,8 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
 MsgAnswer QtPrompt::message(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(qtIcon(request.icon), titleOrAppName(request.title), request.text,
                     QMessageBox::NoButton, parent);
+    // Messages quote file names, addresses and stored values: never read as HTML.
+    box.setTextFormat(Qt::PlainText);
     const QList<ButtonChoice> choices = buttonsFor(request.buttons);
     QMessageBox::StandardButtons all;
     for (const ButtonChoice& choice : choices)

@@ -4,6 +4,7 @@
 // copies of the built template agenda, and events put straight into tblCal.
 
 #include "Connection.h"
+#include "Statement.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 // The whole file, or nothing when it cannot be read.
 inline QByteArray bytesOf(const QString& path) {
@@ -41,6 +44,23 @@ inline void insertCalEvent(Connection& cn, const QDate& day, const QString& time
                {day, time, description, memo, alert, sound});
 }
 
+// Every row of both tables of an agenda, one text per row: what a copy must hold.
+inline QStringList agendaRows(const QString& path) {
+    Connection cn(path);
+    QStringList rows;
+    for (const char* table : {"tblCal", "tblPhonebook"}) {
+        Statement query(cn.handle(),
+                        QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(QLatin1String(table)));
+        while (query.step()) {
+            QStringList fields{QLatin1String(table)};
+            for (int i = 0; i < sqlite3_column_count(query.handle()); ++i)
+                fields << query.column(i).toString();
+            rows << fields.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
 // A fresh agenda file, copied from the built template, in a temporary folder.
 class AgendaFixture {
 public:
@@ -52,4 +72,24 @@ public:
 
     QTemporaryDir dir;
     QString path;
+};
+
+// Another program's exclusive lock on an agenda, held until release() or the
+// end of the scope. The agenda's connections wait only briefly for it, so a
+// test sees "database is locked" quickly.
+class AgendaLock {
+public:
+    explicit AgendaLock(const QString& path) : other(path) {
+        Connection::setBusyTimeoutMs(150);
+        other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~AgendaLock() { release(); }
+    void release() {
+        if (other.isOpen())
+            other.execute(QStringLiteral("ROLLBACK"));
+        other.close();
+    }
+
+private:
+    Connection other;
 };

@@ -2,6 +2,7 @@
 #include "AgendaTestSupport.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +13,10 @@ class tst_AgendaFiles : public QObject {
 private:
     QTemporaryDir dir;
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    static int eventCount(const QString& agenda) {
+        Connection cn(agenda);
+        return cn.scalar("SELECT count(*) FROM tblCal").toInt();
+    }
 
 private slots:
     void init() {
@@ -91,12 +96,59 @@ private slots:
 
     // A backup onto the agenda itself would copy nothing: it is refused.
     void backupRefusesTheAgendaItself() {
-        writeBytes(path("a.adr"), "agenda");
+        QVERIFY(copyWritable(AgendaFixture::templatePath(), path("a.adr")));
+        const QByteArray before = bytesOf(path("a.adr"));
         const QString message = AgendaFiles::backupAgenda(path("a.adr"), dir.path() + "/./a.adr");
         QVERIFY(message.contains(path("a.adr")));
-        QCOMPARE(bytesOf(path("a.adr")), QByteArray("agenda"));
+        QCOMPARE(bytesOf(path("a.adr")), before);
         QCOMPARE(AgendaFiles::backupAgenda(path("a.adr"), path("b.adr")), QString());
-        QCOMPARE(bytesOf(path("b.adr")), QByteArray("agenda"));
+        QCOMPARE(eventCount(path("b.adr")), 0);
+    }
+
+    // A backup holds every committed row, also those the engine keeps in its
+    // journal beside the file (write-ahead log) until it writes them back.
+    void backupIsAConsistentSnapshot() {
+        QVERIFY(copyWritable(AgendaFixture::templatePath(), path("a.adr")));
+        Connection writer(path("a.adr"));
+        writer.execute("PRAGMA journal_mode = WAL");
+        for (int i = 0; i < 3; ++i)
+            insertCalEvent(writer, QDate(2026, 12, 15), "09:00:00", "Kept", "", 0, {});
+        writeBytes(path("b.adr"), "an older backup");
+        QCOMPARE(AgendaFiles::backupAgenda(path("a.adr"), path("b.adr")), QString());
+        QCOMPARE(eventCount(path("b.adr")), 3);
+        QCOMPARE(QDir(dir.path()).entryList({"b.adr*"}, QDir::Files), QStringList{"b.adr"});
+        const QString message = AgendaFiles::backupAgenda(path("missing.adr"), path("b.adr"));
+        QVERIFY(message.contains(path("missing.adr")));
+        QCOMPARE(eventCount(path("b.adr")), 3); // a failed backup leaves the old one
+    }
+
+    // Another program has the agenda open while a backup is restored over it:
+    // it reads the restored rows and goes on writing to the same file.
+    void restoreUnderAnOpenAgenda() {
+        QVERIFY(copyWritable(AgendaFixture::templatePath(), path("backup.adr")));
+        {
+            Connection backup(path("backup.adr"));
+            insertCalEvent(backup, QDate(2026, 12, 17), "09:00:00", "In the backup", "", 0, {});
+        }
+        QDir().mkpath(path("ormi"));
+        const QString target = path("ormi/backup.adr");
+        QVERIFY(copyWritable(AgendaFixture::templatePath(), target));
+        Connection running(target);
+        QCOMPARE(running.scalar("SELECT count(*) FROM tblCal").toInt(), 0);
+
+        QCOMPARE(AgendaFiles::restoreAgenda(path("backup.adr"), target), QString());
+        QCOMPARE(running.scalar("SELECT description FROM tblCal").toString(),
+                 QString("In the backup"));
+        insertCalEvent(running, QDate(2026, 12, 18), "10:00:00", "Written after", "", 0, {});
+        QCOMPARE(eventCount(target), 2);
+
+        // Nothing there yet, or a file that is no agenda: the backup takes its place.
+        const QString fresh = path("ormi/fresh.adr");
+        writeBytes(path("ormi/junk.adr"), "not a database");
+        for (const QString& where : {fresh, path("ormi/junk.adr")}) {
+            QCOMPARE(AgendaFiles::restoreAgenda(path("backup.adr"), where), QString());
+            QCOMPARE(eventCount(where), 1);
+        }
     }
 
     void names_data() {

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <time.h>
+
 namespace {
 TodayEvent makeEvent(const char* time, const char* sound, int listindex) {
     TodayEvent e;
@@ -27,6 +29,14 @@ class tst_AlertRules : public QObject {
     Q_OBJECT
 
 private slots:
+    // Central European time, whatever the machine's zone: summer time starts
+    // on 29 March 2026 at 02:00 (clocks jump to 03:00) and ends on 25 October
+    // at 03:00 (clocks go back to 02:00).
+    void initTestCase() {
+        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+        tzset();
+    }
+
     void sameMinuteEventsAlertInListOrder() {
         AlertRules rules;
         QVector<TodayEvent> events = day();
@@ -97,6 +107,57 @@ private slots:
             << at(23, 58, 0, 14) << at(9, 5, 0) << QStringList{"4:chime", "0:"};
         QTest::newRow("clock set back replays nothing")
             << at(15, 0, 0) << at(14, 30, 0) << QStringList{"1:bell", "2:gong"};
+    }
+
+    // Each row: the previous tick and this one (wall clock, local time) 30
+    // seconds apart in real time or after a sleep, and the alerts this tick
+    // gives as "day listindex time" in order. Yesterday's events come from
+    // the day lookup; today's are 00:00, 02:30, 09:00 and 23:58.
+    void clockChanges_data() {
+        QTest::addColumn<QDateTime>("previous");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QStringList>("expected");
+        const QDate spring(2026, 3, 29), autumn(2026, 10, 25);
+        QTest::newRow("summer time skips 02:00 to 03:00")
+            << QDateTime(spring, QTime(1, 59, 50)) << QDateTime(spring, QTime(3, 0, 20))
+            << QStringList{"29 1 02:30"};
+        QTest::newRow("winter time repeats 02:00 to 03:00: nothing made up")
+            << QDateTime(autumn, QTime(2, 59, 50)) << QDateTime(autumn, QTime(2, 0, 20))
+            << QStringList();
+        QTest::newRow("sleep across midnight: yesterday's minutes too")
+            << QDateTime(spring, QTime(23, 57, 10)).addDays(-1)
+            << QDateTime(spring, QTime(0, 2, 10))
+            << QStringList{"28 -1 23:58", "28 -1 23:59", "29 0 00:00"};
+        QTest::newRow("a long sleep makes up 24 hours at most")
+            << QDateTime(spring, QTime(9, 0, 10)).addDays(-3) << QDateTime(spring, QTime(9, 1, 0))
+            << QStringList{"28 -1 23:58", "28 -1 23:59", "29 0 00:00", "29 1 02:30", "29 2 09:00"};
+    }
+
+    void clockChanges() {
+        QFETCH(QDateTime, previous);
+        QFETCH(QDateTime, now);
+        QFETCH(QStringList, expected);
+        auto today = [] {
+            return QVector<TodayEvent>{makeEvent("00:00", "", 0), makeEvent("02:30", "", 1),
+                                       makeEvent("09:00", "", 2), makeEvent("23:58", "", 3)};
+        };
+        auto earlierDay = [](const QDate&) {
+            return QVector<TodayEvent>{makeEvent("09:00", "", 0), makeEvent("23:58", "", 1),
+                                       makeEvent("23:59", "", 2)};
+        };
+        AlertRules rules;
+        QVector<TodayEvent> events = today();
+        rules.tick(events, previous, earlierDay);
+        events = today();
+        AlertRules::Tick tick = rules.tick(events, now, earlierDay);
+        QStringList got;
+        for (const AlertRules::Alert& alert : tick.alerts)
+            got << QStringLiteral("%1 %2 %3")
+                       .arg(alert.date.day())
+                       .arg(alert.listindex)
+                       .arg(alert.time);
+        QCOMPARE(got, expected);
+        QCOMPARE(tick.madeUp, int(expected.size()));
     }
 
     void missedMinutes() {

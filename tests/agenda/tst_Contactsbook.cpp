@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -166,7 +167,7 @@ private slots:
     }
 
     void onlyKnownColumnsReachTheQuery() {
-        QVERIFY(ContactsQuery::bookSql("City").contains("WHERE City LIKE ?1"));
+        QVERIFY(ContactsQuery::bookSql("City").contains("WHERE FOLD(City) LIKE FOLD(?1)"));
         QVERIFY(!ContactsQuery::bookSql("Memo; DROP TABLE tblPhonebook").contains("WHERE"));
     }
 
@@ -230,6 +231,32 @@ private slots:
         QCOMPARE(listed(), all);
         QCOMPARE(restoreButton()->text(), QString("Restore"));
         QVERIFY(!restoreButton()->isEnabled());
+    }
+
+    // Letter case is ignored in every script; "%" and "_" keep their meaning.
+    void searchIgnoresCaseInEveryScript_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("Ö% finds öztürk") << "Ö%" << QStringList({"öztürk Ayla"});
+        QTest::newRow("ascii") << "smith" << QStringList({"Smith Al"});
+        QTest::newRow("greek") << "σμίθ" << QStringList({"ΣΜΊΘ Νίκος"});
+        QTest::newRow("upper pattern, lower name") << "ÆRØ" << QStringList({"ærø Bo"});
+        QTest::newRow("_ is one character") << "o_neil" << QStringList({"O'Neil Pat"});
+        QTest::newRow("% in the middle") << "s%H" << QStringList({"Smith Al"});
+    }
+
+    void searchIgnoresCaseInEveryScript() {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, found);
+        openBook({{"öztürk", "Ayla"},
+                  {"Smith", "Al"},
+                  {"ΣΜΊΘ", "Νίκος"},
+                  {"ærø", "Bo"},
+                  {"O'Neil", "Pat"},
+                  {"ONeil", "Lee"}});
+        search(pattern);
+        QVERIFY(prompt->records.isEmpty());
+        QCOMPARE(listed(), found);
     }
 
     void emptyBookHasNothingToMoveOrDelete() {
@@ -424,6 +451,44 @@ private slots:
         QCOMPARE(box(11)->text(), picture);
         QVERIFY(!book->findChild<QLabel*>("Image1")->pixmap().isNull());
         QVERIFY(prompt->messages().isEmpty());
+    }
+
+    // A photo of 48 megapixels shows, decoded at the frame's size; a file that
+    // is no picture is named with the reason.
+    void largePhotoShowsAndUnreadableOneIsExplained_data() {
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("jpeg 8000 x 6000")
+            << QString(VANTU_TEST_DATA "/agenda/photo-8000x6000.jpg") << true;
+        QTest::newRow("png 5800 x 5800")
+            << QString(VANTU_TEST_DATA "/agenda/photo-5800x5800.png") << true;
+        QTest::newRow("no picture") << folder.filePath("notes.png") << false;
+    }
+
+    void largePhotoShowsAndUnreadableOneIsExplained() {
+        QFETCH(QString, photo);
+        QFETCH(bool, shown);
+        writeBytes(folder.filePath("notes.png"), "just some notes");
+        makeAgenda({});
+        OpenConnection().execute(
+            "INSERT INTO tblPhonebook (LastName, FirstName, Photo) VALUES ('Big', 'Al', ?1)",
+            {photo});
+        book = std::make_unique<Contactsbook>();
+        book->Form_Load();
+        const QPixmap pixmap = book->findChild<QLabel*>("Image1")->pixmap();
+        QCOMPARE(!pixmap.isNull(), shown);
+        if (shown) {
+            QVERIFY(prompt->records.isEmpty());
+            QVERIFY(pixmap.width() <= book->findChild<QLabel*>("Image1")->width());
+            const QSize full = QImageReader(photo).size();
+            QVERIFY(qAbs(pixmap.width() * full.height() - pixmap.height() * full.width()) <=
+                    full.width() * 2); // the proportions kept
+        } else {
+            QCOMPARE(prompt->messages().size(), 1);
+            QVERIFY2(prompt->messages().first().startsWith("The picture \"" + photo +
+                                                           "\" cannot be shown: "),
+                     qPrintable(prompt->messages().first()));
+        }
     }
 
     // A browsed picture deep in the folders keeps its whole path in the box and in the post.
@@ -653,6 +718,48 @@ private slots:
         QCOMPARE(box(0)->text(), QString("Adams"));
         QCOMPARE(box(2)->text(), QString("Other firm"));
         QCOMPARE(box(7)->text(), QString());
+    }
+
+    // Another program holds the agenda locked: one message, the typed post
+    // and the buttons stay, and the same button works once the lock is gone.
+    void lockedAgendaKeepsTheTypedPost_data() {
+        QTest::addColumn<int>("command"); // 0 Update, 2 Delete
+        QTest::newRow("update") << 0;
+        QTest::newRow("delete") << 2;
+    }
+
+    void lockedAgendaKeepsTheTypedPost() {
+        QFETCH(int, command);
+        openBook({{"Adams", "Bo"}, {"Moss", "Cy"}});
+        book->findChild<QRadioButton*>("optEditMode_1")->click();
+        book->lstSelpers_Click(1);
+        box(7)->setText("555");
+        const QString commandName = QStringLiteral("cmdEdit_%1").arg(command);
+        {
+            AgendaLock lock(AgendaPath);
+            prompt->queue(MsgAnswer::Ok); // Delete asks first
+            button(commandName)->click();
+            QStringList errors = prompt->messages().filter(QRegularExpression("^\\d+ "));
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().startsWith("5 "), qPrintable(errors.first()));
+            QCOMPARE(box(0)->text(), QString("Moss"));
+            QCOMPARE(box(7)->text(), QString("555"));
+            QCOMPARE(listed(), QStringList({"Adams Bo", "Moss Cy"}));
+            QVERIFY(button("cmdEdit_0")->isEnabled());
+            QVERIFY(button("cmdEdit_2")->isEnabled());
+            book->lstSelpers_Click(0);
+            QCOMPARE(box(0)->text(), QString("Adams"));
+            book->lstSelpers_Click(1);
+            box(7)->setText("555");
+        }
+        prompt->queue(MsgAnswer::Ok);
+        button(commandName)->click();
+        if (command == 0) {
+            QCOMPARE(stored("Telephone", "Moss").toString(), QString("555"));
+            QCOMPARE(listed(), QStringList({"Adams Bo", "Moss Cy"}));
+        } else {
+            QCOMPARE(listed(), QStringList({"Adams Bo"}));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "AgendaTestSupport.h"
 #include "Connection.h"
+#include "RecordSet.h"
 #include "frmCal.h"
 #include "frmCalRead.h"
 #include "modAgenda.h"
@@ -120,6 +121,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
     }
 
+    // A newer version's agenda with a column more at the end of each table
+    // opens; rows added here leave those columns at their defaults.
+    void extraColumnsAtTheEndAreLeftAlone() {
+        const QString path = partialAgenda(
+            "newer.adr", "ALTER TABLE tblCal ADD COLUMN colour TEXT DEFAULT 'blue';"
+                         "ALTER TABLE tblPhonebook ADD COLUMN nick TEXT NOT NULL DEFAULT '-'");
+        QCOMPARE(CheckAgendaFile(path), QString());
+        Connection cn(path);
+        for (const char* table : {"tblCal", "tblPhonebook"}) {
+            RecordSet rs;
+            rs.open(cn, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table)), {},
+                    LockType::Optimistic);
+            rs.addNew();
+            rs.setValue(1, QStringLiteral("2026-12-15"));
+            rs.setValue(2, QVariant()); // a null written as such
+            rs.update();
+            QCOMPARE(rs.text(rs.fieldCount() - 1),
+                     QString(table == QLatin1String("tblCal") ? "blue" : "-"));
+            QVERIFY(rs.isNull(2));
+        }
+    }
+
     // The engine writes its journal beside the agenda: an agenda in a folder the
     // user cannot write is refused when it is opened, not at its first change.
     void agendaInAReadOnlyFolderIsRefused() {
@@ -148,6 +171,7 @@ private slots:
 
     void lockedFileIsRefused() {
         AgendaFixture agenda;
+        Connection::setBusyTimeoutMs(150); // the check waits that long for the lock
         Connection other(agenda.path);
         other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
         other.execute(QStringLiteral("INSERT INTO tblPhonebook (LastName) VALUES ('x')"));

@@ -194,6 +194,34 @@ private slots:
         QCOMPARE(menu->contactsBook()->posts().recordCount(), 0);
     }
 
+    // A name typed without ".adr" gets it, so that Open Agenda's filter shows
+    // the file; an agenda of that name is replaced only when the user says so.
+    void createAddsTheAgendaEnding() {
+        const QString typed = home.filePath("typed");
+        const QString path = typed + ".adr";
+        QFile::remove(path);
+        prompt->queue(typed);
+        trigger("mnuCreateAgenda");
+        QVERIFY(!QFileInfo::exists(typed));
+        QCOMPARE(bytesOf(path), bytesOf(templateCopy));
+        QCOMPARE(AgendaPath, path);
+        QVERIFY(prompt->messages().isEmpty());
+
+        writeBytes(path, "my agenda");
+        AgendaPath.clear();
+        prompt->queue(typed);
+        prompt->queue(platform::MsgAnswer::No);
+        trigger("mnuCreateAgenda");
+        QCOMPARE(prompt->messages().size(), 1);
+        QVERIFY(prompt->messages().first().contains(path));
+        QCOMPARE(bytesOf(path), QByteArray("my agenda"));
+        QVERIFY(AgendaPath.isEmpty());
+        prompt->queue(typed);
+        prompt->queue(platform::MsgAnswer::Yes);
+        trigger("mnuCreateAgenda");
+        QCOMPARE(bytesOf(path), bytesOf(templateCopy));
+    }
+
     void createWithoutTemplate() {
         const QString path = home.filePath("never.adr");
         QVERIFY(QFile::rename(templateCopy, templateCopy + ".away"));
@@ -217,7 +245,7 @@ private slots:
         trigger("mnuBackupAgenda");
         QCOMPARE(prompt->last().title, QString("Where do you want to put your backup ?"));
         QCOMPARE(prompt->last().defaultName, QString("home-2026-12-15.adr"));
-        QCOMPARE(bytesOf(backup), bytesOf(path));
+        QCOMPARE(agendaRows(backup), agendaRows(path));
         QVERIFY(!firstDayView);                  // closed during the copy ...
         QCOMPARE(shownEntries(), agendaEntries); // ... and open again
         QVERIFY(menu->dayView()->isVisible());
@@ -263,7 +291,8 @@ private slots:
         prompt->queue(chosen);
         trigger("mnuRestoreAgenda");
         QCOMPARE(prompt->last().title, QString("Select Agenda to restore"));
-        QCOMPARE(bytesOf(restored), bytesOf(chosen));
+        QCOMPARE(agendaRows(restored), agendaRows(chosen));
+        QCOMPARE(agendaRows(restored).size(), 1);
         QCOMPARE(shownEntries(), noAgendaEntries);
         QVERIFY(prompt->messages().isEmpty());
     }

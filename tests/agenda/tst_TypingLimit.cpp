@@ -1,6 +1,7 @@
 // The length limits of the agenda windows' text boxes.
 #include "TypingLimit.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -29,6 +30,14 @@ private slots:
         QTest::newRow("no half emoji") << QString(9, 'a') << "b" + smile << QString(9, 'a') + "b";
         QTest::newRow("emoji pasted past the limit")
             << QString(8, 'a') << smile + smile + smile << QString(8, 'a') + smile + smile;
+        QTest::newRow("a combining accent joins the last letter")
+            << full.left(9) + "e" << QString(QChar(0x0301)) << full.left(9) + "e" + QChar(0x0301);
+        QTest::newRow("accented letters pasted past the limit")
+            << QString(8, 'a') << QString("e\u0301e\u0301e\u0301")
+            << QString(8, 'a') + QString("e\u0301e\u0301");
+        QTest::newRow("a flag is one character")
+            << QString(9, 'a') << QString::fromUtf8("\U0001F1F3\U0001F1F4x")
+            << QString(9, 'a') + QString::fromUtf8("\U0001F1F3\U0001F1F4");
         QTest::newRow("a longer text set stays") << full + "bc" << QString() << full + "bc";
         QTest::newRow("a longer text set does not grow") << full + "bc"
                                                          << "x" << full + "bc";
@@ -49,7 +58,7 @@ private slots:
 
         QLineEdit line;
         TypingLimit::apply(&line, 10);
-        line.setText(start);
+        TypingLimit::setText(&line, start);
         line.end(false);
         line.insert(added);
         QCOMPARE(line.text(), expected);
@@ -59,11 +68,30 @@ private slots:
     void typedInTheMiddle() {
         QLineEdit line;
         TypingLimit::apply(&line, 5);
-        line.setText("abde");
+        TypingLimit::setText(&line, "abde");
         line.setCursorPosition(2);
         line.insert("cXY");
         QCOMPARE(line.text(), QString("abcde"));
         QCOMPARE(line.cursorPosition(), 3);
+    }
+
+    // Text an assistive tool inserts or pastes reaches the box as a plain
+    // setText(): it is held to the limit like typing. A long stored text
+    // shrinks the allowance as the user shortens it.
+    void assistiveToolsHoldTheLimit() {
+        QLineEdit line;
+        TypingLimit::apply(&line, 10);
+        QAccessibleEditableTextInterface* editable =
+            QAccessible::queryAccessibleInterface(&line)->editableTextInterface();
+        QVERIFY(editable);
+        editable->insertText(0, QString(45, 'x'));
+        QCOMPARE(line.text(), QString(10, 'x'));
+
+        TypingLimit::setText(&line, QString(12, 'y'));
+        line.end(false);
+        line.backspace();
+        line.insert("zz");
+        QCOMPARE(line.text(), QString(11, 'y'));
     }
 
     void linesCountTheirBreaks() {

@@ -11,8 +11,10 @@
 #include "ScriptedPrompt.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -58,6 +61,26 @@ class tst_frmCal : public QObject {
         form->txtCal[2]->setText(description);
         form->lstRepeatDays->setCurrentRow(kind);
         form->txtRepeatTimes->setText(count);
+    }
+
+    // A mouse click on the day's cell of the calendar's month table.
+    void clickDate(const QDate& date) {
+        auto* table = form->Cal->findChild<QTableView*>("qt_calendar_calendarview");
+        QVERIFY(table);
+        QAbstractItemModel* model = table->model();
+        for (int row = 1; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex cell = model->index(row, column);
+                // The first cell of that day number is in the shown month (the
+                // previous month's days come before the 1st only).
+                if (model->data(cell).toInt() != date.day() || (row == 1 && date.day() > 7))
+                    continue;
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                                  table->visualRect(cell).center());
+                return;
+            }
+        }
+        QFAIL("no cell for the date");
     }
 
     void click(int command) { QTest::mouseClick(form->cmdEdit[command], Qt::LeftButton); }
@@ -277,6 +300,56 @@ private slots:
         QCOMPARE(cn.scalar(QStringLiteral("SELECT description FROM tblCal")).toString(), kept);
     }
 
+    // Ctrl+V in the box a click focused holds the same limits as typing, in
+    // whole characters (a letter with its combining accent is one).
+    void pasteKeepsTheLimits_data() {
+        QTest::addColumn<int>("box"); // 2 description, 3 memo
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const QString accent = QString(QChar(0x0301));
+        const QString d29(29, QLatin1Char('d')), d45(45, QLatin1Char('d'));
+        QTest::newRow("description: 45 letters") << 2 << "" << d45 << d45.left(30);
+        QTest::newRow("description: onto 29") << 2 << d29 << "xyz" << d29 + "x";
+        QTest::newRow("description: over a selection") << 2 << "Dentist"
+                                                       << "*" + d45 << "*" + d45.left(29);
+        QTest::newRow("description: accented letters count once")
+            << 2 << "" << QString(30, 'e').replace("e", "e" + accent) + "z"
+            << QString(30, 'e').replace("e", "e" + accent);
+        QTest::newRow("memo: 300 letters") << 3 << "" << QString(300, 'm') << QString(255, 'm');
+        // A screen reader's Paste inserts the clipboard through the accessibility interface.
+        QTest::newRow("description: a screen reader's paste") << 2 << "#" << d45 << d45.left(30);
+    }
+
+    void pasteKeepsTheLimits() {
+        QFETCH(int, box);
+        QFETCH(QString, start);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QWidget* target = box == 2 ? static_cast<QWidget*>(form->txtCal[2]) : form->txtCalMemo;
+        QWidget* clicked = box == 2 ? target : form->txtCalMemo->viewport();
+        if (box == 2)
+            form->txtCal[2]->setText(start);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(clicked->width() - 4, 8));
+        QCOMPARE(QApplication::focusWidget(), target);
+        QApplication::clipboard()->setText(pasted);
+        if (start == "#") {
+            QAccessible::queryAccessibleInterface(target)->editableTextInterface()->insertText(
+                0, pasted);
+            QCOMPARE(form->txtCal[2]->text(), kept);
+            return;
+        }
+        if (pasted.startsWith('*'))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        const QString text = box == 2 ? form->txtCal[2]->text() : form->txtCalMemo->toPlainText();
+        QCOMPARE(text, kept);
+    }
+
     void longStoredEventIsKeptWhole() {
         const QString description(40, QLatin1Char('d'));
         const QString memo(300, QLatin1Char('m'));
@@ -385,6 +458,23 @@ private slots:
         QCOMPARE(name(form->lstRepeatDays), QStringLiteral("Repeat"));
     }
 
+    // A screen reader finds a dialog and can say what the calendar's arrows
+    // and year box are for.
+    void windowAndCalendarPartsAreNamed() {
+        QCOMPARE(QAccessible::queryAccessibleInterface(form)->role(), QAccessible::Dialog);
+        QCOMPARE(QAccessible::queryAccessibleInterface(form)->text(QAccessible::Name),
+                 QStringLiteral("New/Edit Calendar events"));
+        const QStringList parts{"qt_calendar_prevmonth", "qt_calendar_nextmonth",
+                                "qt_calendar_yearedit"};
+        const QStringList names{"Previous month", "Next month", "Year"};
+        for (int i = 0; i < parts.size(); ++i) {
+            auto* part = form->Cal->findChild<QWidget*>(parts[i]);
+            QVERIFY2(part, qPrintable(parts[i]));
+            QCOMPARE(QAccessible::queryAccessibleInterface(part)->text(QAccessible::Name),
+                     names[i]);
+        }
+    }
+
     void repeatKindChosenBySelection() {
         enterEvent(QStringLiteral("9:15"), QStringLiteral("Daily"), 0, QStringLiteral("2"));
         // A screen reader selects the line; the current line does not move.
@@ -406,6 +496,33 @@ private slots:
         form->Cal->setSelectedDate(thursday.addDays(1));
         QCOMPARE(form->lstcal->count(), 1);
         QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Tomorrow's"));
+    }
+
+    // Clicks as the user makes them: with Edit ticked the list stays on its
+    // day; unticked, a click on the date already selected loads that date.
+    void clickOnTheSelectedDateLoadsItWhenBrowsing() {
+        enterEvent(QStringLiteral("10:00"), QStringLiteral("Thursday's"));
+        click(frmCal::AddNew);
+        const QDate saturday = thursday.addDays(2);
+        form->Cal->setSelectedDate(saturday);
+        enterEvent(QStringLiteral("11:00"), QStringLiteral("Saturday's"));
+        click(frmCal::AddNew);
+        form->chkEditmode->setChecked(false);
+        form->Cal->setSelectedDate(thursday);
+        form->chkEditmode->setChecked(true);
+        QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Thursday's"));
+
+        clickDate(saturday); // editing: the list stays on Thursday
+        QCOMPARE(form->Cal->selectedDate(), saturday);
+        QCOMPARE(form->lstcal->item(0)->text(), QStringLiteral("10:00 Thursday's"));
+        // On the box itself: the check box spans the whole row.
+        QTest::mouseClick(form->chkEditmode, Qt::LeftButton, {},
+                          QPoint(8, form->chkEditmode->height() / 2));
+        QVERIFY(!form->chkEditmode->isChecked());
+        clickDate(saturday);
+        QCOMPARE(form->lstcal->count(), 1);
+        QCOMPARE(form->lstcal->item(0)->text(), QStringLiteral("11:00 Saturday's"));
+        QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Saturday's"));
     }
 
     void getChoosesASoundFile() {
@@ -436,6 +553,44 @@ private slots:
         QCOMPARE(prompt->records.size(), 1);
         QVERIFY(prompt->last().text.contains(QStringLiteral("disk is full")));
         QCOMPARE(form->statusText(), QStringLiteral("No records !"));
+    }
+
+    // Another program holds the agenda locked: one message, nothing written,
+    // everything typed kept, and the same button works once the lock is gone.
+    void lockedAgendaKeepsTheTypedEvent_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("add new") << int(frmCal::AddNew);
+        QTest::newRow("update") << int(frmCal::Update);
+        QTest::newRow("delete") << int(frmCal::Delete);
+    }
+
+    void lockedAgendaKeepsTheTypedEvent() {
+        QFETCH(int, command);
+        enterEvent("08:00", "First");
+        click(frmCal::AddNew);
+        QCOMPARE(storedCount(), 1);
+        enterEvent("10:15", "Dentist");
+        form->txtCalMemo->setPlainText("bring the card");
+        {
+            AgendaLock lock(agenda->path);
+            click(command);
+            QCOMPARE(prompt->messages().size(), 1);
+            QVERIFY2(prompt->messages().first().startsWith("5 "),
+                     qPrintable(prompt->messages().first()));
+            QCOMPARE(form->txtCal[1]->text(), QStringLiteral("10:15"));
+            QCOMPARE(form->txtCal[2]->text(), QStringLiteral("Dentist"));
+            QCOMPARE(form->txtCalMemo->toPlainText(), QStringLiteral("bring the card"));
+            QCOMPARE(form->lstcal->count(), 1);
+            QCOMPARE(form->statusText(), QStringLiteral("1 Records !"));
+            for (int i = frmCal::AddNew; i <= frmCal::Clear; ++i)
+                QVERIFY(form->cmdEdit[i]->isEnabled());
+        }
+        QCOMPARE(storedCount(), 1);
+        click(command);
+        QCOMPARE(prompt->messages().size(), 1);
+        QCOMPARE(storedCount(), command == frmCal::AddNew ? 2 : command == frmCal::Update ? 1 : 0);
+        if (command == frmCal::Update)
+            QCOMPARE(form->lstcal->item(0)->text(), QStringLiteral("10:15 Dentist"));
     }
 };
 

@@ -9,12 +9,15 @@
 #include "Shell.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+
+#include <time.h>
 
 class tst_frmCalRead : public QObject {
     Q_OBJECT
@@ -36,6 +39,14 @@ class tst_frmCalRead : public QObject {
     }
 
 private slots:
+    // Central European time, whatever the machine's zone: summer time starts
+    // on 29 March 2026 (02:00 becomes 03:00) and ends on 25 October (03:00
+    // becomes 02:00).
+    void initTestCase() {
+        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+        tzset();
+    }
+
     void init() {
         agenda = std::make_unique<AgendaFixture>();
         clock = std::make_unique<platform::FixedClock>(QDateTime(today, QTime(8, 0)));
@@ -59,6 +70,9 @@ private slots:
         QVERIFY(view.Timer1->isActive());
         QCOMPARE(QAccessible::queryAccessibleInterface(view.lstcal)->text(QAccessible::Name),
                  QStringLiteral("Calendar Events"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&view)->role(), QAccessible::Window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&view)->text(QAccessible::Name),
+                 QStringLiteral("Calendar events"));
     }
 
     void listsTodayWithTheMemoOfTheChosenLine() {
@@ -108,23 +122,66 @@ private slots:
         QCOMPARE(shell->opened.size(), 2); // no sound path: alerted silently
     }
 
-    // Asleep over midnight: the new day is loaded, then its minutes so far
-    // alert in time order, 00:01 included.
-    void newDaysFirstMinutesAlertAfterTheReload() {
+    // Asleep over midnight: the new day is loaded, then every minute missed
+    // alerts once in time order, yesterday's last minutes and 00:01 included.
+    // Yesterday's event is named in the notice, as today's list cannot show it.
+    void sleepAcrossMidnightMakesUpBothDays() {
         const QDate tomorrow = today.addDays(1);
         addEvent(tomorrow, "00:01:00", "Night", "/s/night.wav");
         addEvent(tomorrow, "00:00:00", "Midnight", "/s/midnight.wav");
-        addEvent(today, "23:59:00", "Yesterday", "/s/old.wav");
+        addEvent(today, "23:59:00", "Yesterday", "/s/old.wav", "its memo");
+        addEvent(today, "23:58:00", "Seen");
         at(23, 58, 40);
         frmCalRead view;
         view.Timer1_Timer();
         view.hide();
-        clock->set(QDateTime(tomorrow, QTime(0, 1, 30)));
+        clock->set(QDateTime(tomorrow, QTime(0, 2, 10)));
         view.Timer1_Timer();
         QVERIFY(view.isVisible());
         QCOMPARE(view.lstcal->count(), 2);
         QCOMPARE(view.lstcal->currentRow(), 1);
-        QCOMPARE(shell->opened, (QStringList{"/s/midnight.wav", "/s/night.wav"}));
+        QCOMPARE(shell->opened, (QStringList{"/s/old.wav", "/s/midnight.wav", "/s/night.wav"}));
+        QVERIFY(view.lblMissed->isVisibleTo(&view));
+        const QString notice = view.lblMissed->text();
+        QVERIFY2(notice.startsWith("3 missed events were made up."), qPrintable(notice));
+        QVERIFY2(notice.contains("23:59: Yesterday (its memo)"), qPrintable(notice));
+        QVERIFY(!notice.contains("Seen"));
+
+        // Made up once: the next tick is quiet, and its notice stays until the next alert.
+        view.Timer1_Timer();
+        QCOMPARE(shell->opened.size(), 3);
+        QCOMPARE(view.lblMissed->text(), notice);
+    }
+
+    // The clock jumps from 01:59 to 03:00 within one tick: the hour it
+    // skipped is made up like a sleep; set back an hour, nothing is made up.
+    void clockChangesOfSummerTime() {
+        const QDate spring(2026, 3, 29), autumn(2026, 10, 25);
+        addEvent(spring, "01:59:00", "Before", "/s/before.wav");
+        addEvent(spring, "02:30:00", "Skipped", "/s/skipped.wav");
+        addEvent(spring, "03:00:00", "After", "/s/after.wav");
+        addEvent(autumn, "02:30:00", "Twice", "/s/twice.wav");
+        clock->set(QDateTime(spring, QTime(1, 59, 40)));
+        frmCalRead view;
+        view.Timer1_Timer();
+        clock->set(QDateTime(spring, QTime(3, 0, 10))); // 30 seconds later
+        view.Timer1_Timer();
+        QCOMPARE(shell->opened, (QStringList{"/s/before.wav", "/s/skipped.wav", "/s/after.wav"}));
+        QCOMPARE(view.lstcal->currentRow(), 2);
+        QVERIFY(view.lblMissed->isHidden()); // one made up: no count to give
+
+        shell->opened.clear();
+        clock->set(QDateTime(autumn, QTime(2, 59, 50)));
+        frmCalRead autumnView;
+        autumnView.Timer1_Timer();
+        clock->set(QDateTime(autumn, QTime(2, 0, 20))); // 30 seconds later
+        autumnView.Timer1_Timer();
+        QVERIFY(shell->opened.isEmpty());
+        QVERIFY(autumnView.lblMissed->isHidden());
+        // The wall clock shows 02:30 again: its event comes up again.
+        clock->set(QDateTime(autumn, QTime(2, 30, 10)));
+        autumnView.Timer1_Timer();
+        QCOMPARE(shell->opened, QStringList{"/s/twice.wav"});
     }
 
     void eventsAddedMeanwhileAppearAtTheNextTick() {

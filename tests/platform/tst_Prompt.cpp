@@ -1,5 +1,9 @@
 #include "Prompt.h"
+#include "QtPrompt.h"
 #include "ScriptedPrompt.h"
+
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <QtTest>
 
@@ -12,6 +16,7 @@ private slots:
     void qtFilter();
     void scriptedRecordsAndAnswers();
     void scriptedDefaultsWhenQueueEmpty();
+    void messagesShowValuesAsPlainText();
 };
 
 void TestPrompt::qtFilter_data() {
@@ -23,6 +28,8 @@ void TestPrompt::qtFilter_data() {
                                      << "Agenda (*.adr)";
     QTest::newRow("several patterns") << "Text|*.txt;*.ini"
                                       << "Text (*.txt *.ini)";
+    QTest::newRow("shown with semicolons") << "Sound (*.mp3;*.wav;*.mid)|*.mp3;*.wav;*.mid"
+                                           << "Sound (*.mp3 *.wav *.mid)";
 }
 
 void TestPrompt::qtFilter() {
@@ -52,6 +59,27 @@ void TestPrompt::scriptedDefaultsWhenQueueEmpty() {
     QVERIFY(prompt().saveFile(nullptr, FileRequest{}).isEmpty());
     QString answer;
     QVERIFY(!prompt().input(nullptr, InputRequest{"t", "l", "d"}, answer));
+}
+
+// A value in a message is shown as it is, whatever markup it holds.
+void TestPrompt::messagesShowValuesAsPlainText() {
+    const QString text = QStringLiteral("\"data:text/html,<b>x</b>\" is not a web address.");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        format = box->textFormat();
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QtPrompt qt;
+    MessageRequest request;
+    request.text = text;
+    request.buttons = MsgButtons::Ok;
+    QCOMPARE(qt.message(nullptr, request), MsgAnswer::Ok);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
 }
 
 QTEST_MAIN(TestPrompt)
