@@ -46,9 +46,9 @@ QVector<VCard::Contact> readContacts(Connection& connection, qint64 id) {
     QVector<VCard::Contact> contacts;
     while (query.step()) {
         VCard::Contact c;
-        QString* fields[] = {&c.lastName, &c.firstName, &c.company,   &c.address, &c.postalCode,
-                             &c.city,     &c.country,   &c.telephone, &c.cellular, &c.email,
-                             &c.webPage};
+        QString* fields[] = {&c.lastName,   &c.firstName, &c.company, &c.address,
+                             &c.postalCode, &c.city,      &c.country, &c.telephone,
+                             &c.cellular,   &c.email,     &c.webPage};
         for (int i = 0; i < 11; ++i)
             *fields[i] = query.column(i).toString();
         loadPhoto(c, query.column(11).toString());
@@ -100,8 +100,8 @@ public:
     }
     // The path of the stored photo; empty when it could not be written.
     QString store(const VCard::Contact& contact) {
-        const QString type = contact.photoType.isEmpty() ? QStringLiteral("jpeg")
-                                                         : contact.photoType;
+        const QString type =
+            contact.photoType.isEmpty() ? QStringLiteral("jpeg") : contact.photoType;
         const QString name = QString::fromLatin1(
             QCryptographicHash::hash(contact.photo, QCryptographicHash::Sha1).toHex().left(16));
         const QString path = folder + QLatin1Char('/') + name + QLatin1Char('.') +
@@ -128,8 +128,8 @@ QVariant stored(const QString& text) {
 
 } // namespace
 
-ImportSummary importData(Connection& connection, const QByteArray& data,
-                         const QString& photoFolder, const ImportProgress& progress) {
+ImportSummary importData(Connection& connection, const QByteArray& data, const QString& photoFolder,
+                         const ImportProgress& progress) {
     ImportSummary summary;
     const VCard::ReadResult file = VCard::read(data);
     if (!file.error.isEmpty()) {
@@ -149,9 +149,9 @@ ImportSummary importData(Connection& connection, const QByteArray& data,
             if (i % 64 == 0 && progress && !progress(i, total))
                 throw ImportCancelled{};
             VCard::Contact c = file.contacts.at(i);
-            QString* texts[] = {&c.lastName, &c.firstName, &c.company,   &c.address,
-                                &c.postalCode, &c.city,    &c.country,   &c.telephone,
-                                &c.cellular,  &c.email,    &c.webPage};
+            QString* texts[] = {&c.lastName,   &c.firstName, &c.company, &c.address,
+                                &c.postalCode, &c.city,      &c.country, &c.telephone,
+                                &c.cellular,   &c.email,     &c.webPage};
             int cut = cutToLimit(c.memo, MemoLength);
             for (QString* text : texts) {
                 *text = text->trimmed();

@@ -26,8 +26,8 @@ QVector<VCard::Contact> readContacts(Connection& connection, qint64 id = 0);
 QString exportFile(Connection& connection, qint64 id, const QString& fileName,
                    int* written = nullptr);
 
-ImportSummary importData(Connection& connection, const QByteArray& data,
-                         const QString& photoFolder, const ImportProgress& progress = {});
+ImportSummary importData(Connection& connection, const QByteArray& data, const QString& photoFolder,
+                         const ImportProgress& progress = {});
 ImportSummary importFile(Connection& connection, const QString& fileName,
                          const QString& photoFolder, const ImportProgress& progress = {});
 

@@ -31,7 +31,8 @@ Period Period::oneYearFrom(const QDate& today) {
 // --- export -------------------------------------------------------------------------
 
 QVector<CalRow> readRows(Connection& connection, const QDate& day) {
-    QString sql = QStringLiteral("SELECT id, datum, tid, description, memo, alert, sound FROM tblCal");
+    QString sql =
+        QStringLiteral("SELECT id, datum, tid, description, memo, alert, sound FROM tblCal");
     QVariantList params;
     if (day.isValid()) {
         sql += QStringLiteral(" WHERE datum = ?1");
@@ -101,7 +102,8 @@ icaltimetype wallTime(const QDate& day, const QTime& time) {
 
 QByteArray utf8(const QString& text) {
     QString flat = text;
-    flat.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    flat.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return flat.toUtf8();
 }
 
@@ -242,9 +244,9 @@ QString damage(const QByteArray& data) {
                 return QStringLiteral("line %1 has END:%2 where %3 was expected")
                     .arg(line.number)
                     .arg(QString::fromUtf8(value),
-                         open.isEmpty() ? QStringLiteral("nothing")
-                                        : QStringLiteral("END:") +
-                                              QString::fromUtf8(open.last().first));
+                         open.isEmpty()
+                             ? QStringLiteral("nothing")
+                             : QStringLiteral("END:") + QString::fromUtf8(open.last().first));
             open.removeLast();
         } else if (open.isEmpty()) {
             return QStringLiteral("line %1 stands after END:VCALENDAR").arg(line.number);
@@ -419,8 +421,7 @@ Importer::EventText Importer::textOf(icalcomponent* event) {
     t.description = text(icalcomponent_get_summary(event)).simplified();
     t.memo = text(icalcomponent_get_description(event)).trimmed();
     t.alert = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) != nullptr;
-    summary.noteCut(cutToLimit(t.description, DescriptionLength) +
-                    cutToLimit(t.memo, MemoLength));
+    summary.noteCut(cutToLimit(t.description, DescriptionLength) + cutToLimit(t.memo, MemoLength));
     return t;
 }
 
@@ -544,8 +545,8 @@ icaltimetype Importer::toWall(const icaltimetype& utcTime, const Zone& zone) con
 Importer::Occurrence Importer::occurrence(const icaltimetype& wall, const Zone& zone) const {
     icaltimetype plain = wall;
     plain.zone = nullptr;
-    return {toLocal(wall, zone), zone.name + QLatin1Char(':') +
-                                     QString::fromLatin1(icaltime_as_ical_string(plain))};
+    return {toLocal(wall, zone),
+            zone.name + QLatin1Char(':') + QString::fromLatin1(icaltime_as_ical_string(plain))};
 }
 
 QSet<qint64> Importer::excludedTimes(icalcomponent* event, QSet<qint64>& excludedDays) {
@@ -633,8 +634,7 @@ bool Importer::add(const EventText& eventText, const Occurrence& date) {
         return true;
     }
     insert.run({date.local.date(), date.local.time(), eventText.description,
-                eventText.memo.isEmpty() ? QVariant() : QVariant(eventText.memo),
-                eventText.alert});
+                eventText.memo.isEmpty() ? QVariant() : QVariant(eventText.memo), eventText.alert});
     summary.addImported();
     ++rows;
     return true;

@@ -9,12 +9,12 @@ namespace VCard {
 namespace {
 
 struct Property {
-    QByteArray name;                // upper case, group removed
-    QList<QByteArray> types;        // TYPE values and 2.1's bare parameters, upper case
-    QByteArray encoding, charset;   // upper case
-    QByteArray value;               // raw bytes, still escaped
-    QByteArray valueType;           // VALUE=, upper case
-    QByteArray mediaType;           // 4.0 MEDIATYPE
+    QByteArray name;              // upper case, group removed
+    QList<QByteArray> types;      // TYPE values and 2.1's bare parameters, upper case
+    QByteArray encoding, charset; // upper case
+    QByteArray value;             // raw bytes, still escaped
+    QByteArray valueType;         // VALUE=, upper case
+    QByteArray mediaType;         // 4.0 MEDIATYPE
 };
 
 bool isQuotedPrintable(const QByteArray& line) {
@@ -77,7 +77,8 @@ Property parseLine(const QByteArray& line) {
     p.name = p.name.mid(p.name.lastIndexOf('.') + 1);
     for (const QByteArray& parameter : head) {
         const int equals = parameter.indexOf('=');
-        const QByteArray key = (equals < 0 ? parameter : parameter.left(equals)).trimmed().toUpper();
+        const QByteArray key =
+            (equals < 0 ? parameter : parameter.left(equals)).trimmed().toUpper();
         QByteArray value = equals < 0 ? QByteArray() : parameter.mid(equals + 1).trimmed();
         if (value.startsWith('"') && value.endsWith('"') && value.size() >= 2)
             value = value.mid(1, value.size() - 2);
@@ -128,8 +129,8 @@ QString decodeText(const QByteArray& bytes, const QByteArray& charset) {
     if (charset.isEmpty() || charset == "UTF-8")
         return QString::fromUtf8(bytes);
     // Windows-1252, and any other 8-bit set as its closest common neighbour.
-    return QString::fromStdString(encoding::toUtf8(std::string_view(bytes.constData(),
-                                                                    size_t(bytes.size()))));
+    return QString::fromStdString(
+        encoding::toUtf8(std::string_view(bytes.constData(), size_t(bytes.size()))));
 }
 
 // The value's components split at unescaped ";" and unescaped.
@@ -234,7 +235,8 @@ void readProperty(Contact& c, const Property& p) {
     } else if (p.name == "URL") {
         setOnce(c.webPage, components(value).join(QLatin1Char(';')));
     } else if (p.name == "NOTE") {
-        setOnce(c.memo, components(value).join(QLatin1Char(';')));
+        QString memo = components(value).join(QLatin1Char(';'));
+        setOnce(c.memo, memo.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
 }
 
@@ -268,8 +270,8 @@ ReadResult read(const QByteArray& data) {
         const QByteArray value = p.value.trimmed().toUpper();
         if (p.name == "BEGIN" && value == "VCARD") {
             if (inCard) {
-                result.error = QStringLiteral("the card begun on line %1 has no END:VCARD")
-                                   .arg(cardLine);
+                result.error =
+                    QStringLiteral("the card begun on line %1 has no END:VCARD").arg(cardLine);
                 break;
             }
             inCard = true;
@@ -385,8 +387,9 @@ QByteArray write(const QVector<Contact>& contacts, Version version) {
         w.raw("VERSION", v4 ? "4.0" : "3.0");
         const QString formatted = QStringList{c.firstName, c.lastName}.join(QLatin1Char(' '));
         w.raw("FN", escape(formatted.trimmed()).toUtf8());
-        w.raw("N", (escape(c.lastName) + QLatin1Char(';') + escape(c.firstName) + QStringLiteral(";;;"))
-                       .toUtf8());
+        w.raw("N",
+              (escape(c.lastName) + QLatin1Char(';') + escape(c.firstName) + QStringLiteral(";;;"))
+                  .toUtf8());
         w.text("ORG", c.company);
         w.structured(v4 ? "ADR;TYPE=home" : "ADR;TYPE=HOME",
                      {QString(), QString(), c.address, c.city, QString(), c.postalCode, c.country});

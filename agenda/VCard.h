@@ -25,8 +25,8 @@ struct Contact {
     QString lastName, firstName, company;
     QString address, postalCode, city, country;
     QString telephone, cellular, email, webPage, memo;
-    QByteArray photo;     // the picture file's bytes
-    QString photoType;    // "jpeg", "png", ... (lower case), when known
+    QByteArray photo;  // the picture file's bytes
+    QString photoType; // "jpeg", "png", ... (lower case), when known
     bool photoTooLarge = false;
 };
 
