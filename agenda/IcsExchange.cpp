@@ -202,13 +202,6 @@ QVector<Line> unfoldedLines(const QByteArray& data) {
     return lines;
 }
 
-bool hasLoneCarriageReturn(const QByteArray& data) {
-    for (qsizetype at = data.indexOf('\r'); at >= 0; at = data.indexOf('\r', at + 1))
-        if (at + 1 >= data.size() || data[at + 1] != '\n')
-            return true;
-    return false;
-}
-
 QString lineText(const QByteArray& text) {
     return QString::fromUtf8(text.left(60));
 }
@@ -218,7 +211,7 @@ QString lineText(const QByteArray& text) {
 QString damage(const QByteArray& data) {
     if (data.trimmed().isEmpty())
         return QStringLiteral("the file is empty");
-    if (hasLoneCarriageReturn(data))
+    if (endsLinesInCarriageReturnAlone(data))
         return QStringLiteral("its lines end in a carriage return alone (CR); calendar files "
                               "end their lines in CR LF");
     QVector<QPair<QByteArray, int>> open; // the components begun and not ended yet

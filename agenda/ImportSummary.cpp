@@ -67,3 +67,11 @@ int cutToLimit(QString& text, int limit) {
     TypingLimit::trimTyped(text, int(text.size()), limit);
     return excess;
 }
+
+bool endsLinesInCarriageReturnAlone(const QByteArray& data) {
+    for (qsizetype at = data.indexOf('\r'); at >= 0 && at + 1 < data.size();
+         at = data.indexOf('\r', at + 1))
+        if (data[at + 1] != '\n')
+            return true;
+    return false;
+}

@@ -56,3 +56,7 @@ struct ImportCancelled {};
 // Cuts `text` to at most `limit` characters, at whole characters (as the
 // agenda's typing limits count them); returns how many were cut.
 int cutToLimit(QString& text, int limit);
+
+// Whether the lines of `data` end in a carriage return alone (old Mac files):
+// neither iCalendar nor vCard files do. A last CR of a cut-off file does not count.
+bool endsLinesInCarriageReturnAlone(const QByteArray& data);

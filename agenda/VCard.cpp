@@ -1,5 +1,6 @@
 #include "VCard.h"
 
+#include "ImportSummary.h"
 #include "Windows1252.h"
 
 #include <QStringList>
@@ -205,12 +206,8 @@ void readProperty(Contact& c, const Property& p) {
         const QStringList parts = components(value);
         setOnce(c.lastName, part(parts, 0));
         setOnce(c.firstName, part(parts, 1));
-    } else if (p.name == "FN" && c.lastName.isEmpty() && c.firstName.isEmpty()) {
-        // Only a formatted name: its last word is taken as the last name.
-        const QString name = components(value).join(QLatin1Char(';')).simplified();
-        const int space = name.lastIndexOf(QLatin1Char(' '));
-        c.lastName = name.mid(space + 1);
-        c.firstName = space < 0 ? QString() : name.left(space);
+    } else if (p.name == "FN") {
+        setOnce(c.formattedName, components(value).join(QLatin1Char(';')).simplified());
     } else if (p.name == "ORG") {
         setOnce(c.company, part(components(value), 0));
     } else if (p.name == "ADR" && c.address.isEmpty() && c.city.isEmpty()) {
@@ -240,11 +237,13 @@ void readProperty(Contact& c, const Property& p) {
     }
 }
 
-bool hasLoneCarriageReturn(const QByteArray& data) {
-    for (qsizetype at = data.indexOf('\r'); at >= 0; at = data.indexOf('\r', at + 1))
-        if (at + 1 >= data.size() || data[at + 1] != '\n')
-            return true;
-    return false;
+// A card with a formatted name only: its last word is taken as the last name.
+void nameFromFormattedName(Contact& c) {
+    if (!c.lastName.isEmpty() || !c.firstName.isEmpty())
+        return;
+    const int space = c.formattedName.lastIndexOf(QLatin1Char(' '));
+    c.lastName = c.formattedName.mid(space + 1);
+    c.firstName = space < 0 ? QString() : c.formattedName.left(space);
 }
 
 } // namespace
@@ -255,7 +254,7 @@ ReadResult read(const QByteArray& data) {
         result.error = QStringLiteral("the file is empty");
         return result;
     }
-    if (hasLoneCarriageReturn(data)) {
+    if (endsLinesInCarriageReturnAlone(data)) {
         result.error = QStringLiteral("its lines end in a carriage return alone (CR); vCard "
                                       "files end their lines in CR LF");
         return result;
@@ -284,6 +283,7 @@ ReadResult read(const QByteArray& data) {
             break;
         } else if (p.name == "END" && value == "VCARD") {
             inCard = false;
+            nameFromFormattedName(contact);
             result.contacts.append(contact);
         } else if (p.name.isEmpty()) {
             result.error = QStringLiteral("line %1 is not a vCard line: \"%2\"")

@@ -28,6 +28,7 @@ struct Contact {
     QByteArray photo;  // the picture file's bytes
     QString photoType; // "jpeg", "png", ... (lower case), when known
     bool photoTooLarge = false;
+    QString formattedName; // FN; names the contact when N is missing or empty
 };
 
 enum class Version { V3, V4 };
