@@ -216,10 +216,13 @@ QString damage(const QByteArray& data) {
                               "end their lines in CR LF");
     QVector<QPair<QByteArray, int>> open; // the components begun and not ended yet
     bool seenCalendar = false;
-    for (const Line& line : unfoldedLines(data)) {
+    const QVector<Line> lines = unfoldedLines(data);
+    for (const Line& line : lines) {
         if (line.text.trimmed().isEmpty())
             continue;
         const int colon = line.text.indexOf(':');
+        if (colon <= 0 && &line == &lines.last() && !open.isEmpty())
+            break; // a last line cut in the middle: the file is cut off
         if (colon <= 0)
             return QStringLiteral("line %1 is not a calendar line: \"%2\"")
                 .arg(line.number)

@@ -37,6 +37,7 @@ protected:
 
 private:
     void showSelectedMemo();
+    void addExchangeMenu();
 
     AlertRules alerts;
 };

@@ -123,6 +123,8 @@ private slots:
         const QByteArray whole = fixture("outlook.ics");
         QTest::newRow("cut off") << whole.left(whole.indexOf("SUMMARY:Yoga"))
                                  << "the file ends before END:VEVENT";
+        QTest::newRow("cut off in a line")
+            << whole.left(whole.indexOf("SUMMARY:Yoga") + 3) << "the file ends before END:VEVENT";
         QByteArray crOnly = whole;
         QTest::newRow("CR line ends") << crOnly.replace("\r\n", "\r") << "carriage return alone";
         QByteArray noEnd = whole;
