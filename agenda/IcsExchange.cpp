@@ -13,14 +13,18 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTimeZone>
 
 #include <libical/ical.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace IcsExchange {
 
@@ -268,6 +272,16 @@ struct Zone {
     QString name; // for the remembered dates
 };
 
+// A date and time of day in the user's zone, as the agenda stores them.
+struct LocalTime {
+    QDate date;
+    QTime time;
+};
+
+LocalTime localOf(const QDateTime& time) {
+    return {time.date(), time.time()};
+}
+
 QDateTime qtWall(const icaltimetype& t) {
     return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
 }
@@ -296,12 +310,16 @@ class Importer {
 public:
     Importer(Connection& connection, const Period& period, ImportSummary& summary)
         : db(connection.handle()), period(period), summary(summary),
-          remember(db, QStringLiteral("INSERT OR IGNORE INTO tblImportedEvents (uid, occurrence) "
-                                      "VALUES (?1, ?2)")),
+          remember(db, QStringLiteral("INSERT OR REPLACE INTO tblImportedEvents (uid, "
+                                      "occurrences) VALUES (?1, ?2)")),
           insert(db, QStringLiteral("INSERT INTO tblCal (datum, tid, description, memo, alert, "
                                     "sound) VALUES (?1, ?2, ?3, ?4, ?5, NULL)")) {}
 
     void run(icalcomponent* root, const ImportProgress& progress);
+    // Remembers the dates of this import beside those of earlier ones.
+    void rememberDates();
+    // Writes the rows in date order, which keeps the day index's pages in order too.
+    void writeRows();
 
 private:
     struct EventText {
@@ -309,10 +327,22 @@ private:
         QString description;
         QString memo;
         bool alert = false;
+        int rowTexts = 0; // its entry in Importer::rowTexts
+    };
+    // The texts of an event as the rows of its dates store them.
+    struct RowTexts {
+        QByteArray description;
+        QByteArray memo; // null: the column is null
+        int alert = 0;
+    };
+    // A row to write: its local time and its event's texts.
+    struct PendingRow {
+        qint64 when;
+        int texts;
     };
     struct Occurrence {
-        QDateTime local; // in the user's zone
-        QString key;     // the date as the file gives it, remembered
+        LocalTime local;
+        QString key; // the date as the file gives it, remembered
     };
 
     void collectOverrides(icalcomponent* calendar);
@@ -321,13 +351,13 @@ private:
     Zone zoneOf(icalproperty* property, const icaltimetype& time);
     Zone zoneNamed(const QByteArray& tzid);
     Occurrence occurrence(const icaltimetype& wall, const Zone& zone) const;
-    QDateTime toLocal(const icaltimetype& wall, const Zone& zone) const;
+    LocalTime toLocal(const icaltimetype& wall, const Zone& zone) const;
     icaltimetype toWall(const icaltimetype& utc, const Zone& zone) const;
     QVector<Occurrence> expand(icalcomponent* event, const icaltimetype& start, const Zone& zone,
                                const QString& title);
     QSet<qint64> excludedTimes(icalcomponent* event, QSet<qint64>& excludedDays);
-    bool inPeriod(const QDateTime& local) const {
-        return local.date() >= period.first && local.date() <= period.last;
+    bool inPeriod(const LocalTime& local) const {
+        return local.date >= period.first && local.date <= period.last;
     }
     // Writes one row unless the date was imported before; false once MaxRows is reached.
     bool add(const EventText& text, const Occurrence& occurrence);
@@ -340,12 +370,32 @@ private:
     icalcomponent* calendar = nullptr;
     QHash<QByteArray, Zone> zones;
     QHash<QString, QSet<qint64>> overridden; // UID -> local times replaced by another VEVENT
+    QHash<QString, QSet<QString>> imported;  // UID -> the dates imported, now and before
+    QSet<QString> changed;                   // the UIDs that got dates now
+    QVector<RowTexts> rowTexts;
+    std::vector<PendingRow> pending;
     int rows = 0;
     bool full = false;
 };
 
-qint64 localKey(const QDateTime& local) {
-    return local.date().toJulianDay() * 86400 + local.time().msecsSinceStartOfDay() / 1000;
+// The agenda's stored forms of a date and a time ("yyyy-MM-dd", "HH:mm:ss"),
+// made without parsing a format for each of many rows.
+QString storedDate(const QDate& day) {
+    char text[16];
+    const int length =
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year(), day.month(), day.day());
+    return QString::fromLatin1(text, length);
+}
+
+QString storedTime(const QTime& time) {
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour(),
+                                     time.minute(), time.second());
+    return QString::fromLatin1(text, length);
+}
+
+qint64 localKey(const LocalTime& local) {
+    return local.date.toJulianDay() * 86400 + local.time.msecsSinceStartOfDay() / 1000;
 }
 
 QString text(const char* value) {
@@ -356,7 +406,45 @@ bool isEvent(icalcomponent* component) {
     return icalcomponent_isa(component) == ICAL_VEVENT_COMPONENT;
 }
 
+void Importer::writeRows() {
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const PendingRow& a, const PendingRow& b) { return a.when < b.when; });
+    sqlite3_stmt* row = insert.handle();
+    for (const PendingRow& p : pending) {
+        const RowTexts& texts = rowTexts.at(p.texts);
+        const QDate date = QDate::fromJulianDay(p.when / 86400);
+        const QTime time = QTime(0, 0).addSecs(int(p.when % 86400));
+        const QByteArray datum = storedDate(date).toLatin1();
+        const QByteArray tid = storedTime(time).toLatin1();
+        sqlite3_bind_text(row, 1, datum.constData(), int(datum.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(row, 2, tid.constData(), int(tid.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(row, 3, texts.description.constData(), int(texts.description.size()),
+                          SQLITE_STATIC);
+        if (texts.memo.isNull())
+            sqlite3_bind_null(row, 4);
+        else
+            sqlite3_bind_text(row, 4, texts.memo.constData(), int(texts.memo.size()),
+                              SQLITE_STATIC);
+        sqlite3_bind_int(row, 5, texts.alert);
+        insert.step();
+        insert.reset();
+    }
+}
+
+void Importer::rememberDates() {
+    for (const QString& uid : std::as_const(changed)) {
+        const QSet<QString>& dates = imported.value(uid);
+        remember.run({uid, QStringList(dates.begin(), dates.end()).join(QLatin1Char('\n'))});
+    }
+}
+
 void Importer::run(icalcomponent* root, const ImportProgress& progress) {
+    Statement earlier(db, QStringLiteral("SELECT uid, occurrences FROM tblImportedEvents"));
+    while (earlier.step()) {
+        const QStringList dates = earlier.column(1).toString().split(QLatin1Char('\n'));
+        imported.insert(earlier.column(0).toString(), QSet<QString>(dates.begin(), dates.end()));
+    }
+
     QVector<icalcomponent*> calendars;
     if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT)
         calendars << root;
@@ -418,6 +506,9 @@ Importer::EventText Importer::textOf(icalcomponent* event) {
     t.memo = text(icalcomponent_get_description(event)).trimmed();
     t.alert = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) != nullptr;
     summary.noteCut(cutToLimit(t.description, DescriptionLength) + cutToLimit(t.memo, MemoLength));
+    rowTexts.append({t.description.toUtf8(), t.memo.isEmpty() ? QByteArray() : t.memo.toUtf8(),
+                     t.alert ? 1 : 0});
+    t.rowTexts = int(rowTexts.size() - 1);
     return t;
 }
 
@@ -494,29 +585,26 @@ Zone Importer::zoneNamed(const QByteArray& tzid) {
     return zone;
 }
 
-QDateTime Importer::toLocal(const icaltimetype& wall, const Zone& zone) const {
+LocalTime Importer::toLocal(const icaltimetype& wall, const Zone& zone) const {
+    const QDate date(wall.year, wall.month, wall.day);
     if (wall.is_date)
-        return QDateTime(QDate(wall.year, wall.month, wall.day), QTime(0, 0));
+        return {date, QTime(0, 0)}; // all day: the day's first minute
+    const QTime time(wall.hour, wall.minute, wall.second);
     switch (zone.kind) {
     case Zone::Floating:
     case Zone::Local:
-        return qtWall(wall);
-    case Zone::Utc: {
-        QDateTime utc = qtWall(wall);
-        utc.setTimeSpec(Qt::UTC);
-        return utc.toLocalTime();
-    }
+        return {date, time};
+    case Zone::Utc:
+        return localOf(QDateTime(date, time, Qt::UTC).toLocalTime());
     case Zone::Ical: {
         icaltimetype utc = wall;
         icaltimezone_convert_time(&utc, zone.ical, icaltimezone_get_utc_timezone());
-        return QDateTime::fromSecsSinceEpoch(icaltime_as_timet(utc));
+        return localOf(QDateTime::fromSecsSinceEpoch(icaltime_as_timet(utc)));
     }
     case Zone::Qt:
-        return QDateTime(QDate(wall.year, wall.month, wall.day),
-                         QTime(wall.hour, wall.minute, wall.second), zone.qt)
-            .toLocalTime();
+        return localOf(QDateTime(date, time, zone.qt).toLocalTime());
     }
-    return qtWall(wall);
+    return {date, time};
 }
 
 icaltimetype Importer::toWall(const icaltimetype& utcTime, const Zone& zone) const {
@@ -567,7 +655,7 @@ QVector<Importer::Occurrence> Importer::expand(icalcomponent* event, const icalt
     auto consider = [&](const icaltimetype& wall, const Zone& timeZone) {
         Occurrence o = occurrence(wall, timeZone);
         if (!inPeriod(o.local) || excluded.contains(localKey(o.local)) ||
-            excludedDays.contains(o.local.date().toJulianDay()))
+            excludedDays.contains(o.local.date.toJulianDay()))
             return;
         if (dates.size() >= MaxDatesPerEvent) {
             capped = true;
@@ -624,13 +712,14 @@ bool Importer::add(const EventText& eventText, const Occurrence& date) {
         full = true;
         return false;
     }
-    remember.run({eventText.uid, date.key});
-    if (sqlite3_changes(db) == 0) {
+    QSet<QString>& dates = imported[eventText.uid];
+    if (dates.contains(date.key)) {
         summary.skip(QStringLiteral("already imported"), QStringLiteral("already imported"));
         return true;
     }
-    insert.run({date.local.date(), date.local.time(), eventText.description,
-                eventText.memo.isEmpty() ? QVariant() : QVariant(eventText.memo), eventText.alert});
+    dates.insert(date.key);
+    changed.insert(eventText.uid);
+    pending.push_back({localKey(date.local), eventText.rowTexts});
     summary.addImported();
     ++rows;
     return true;
@@ -650,13 +739,22 @@ ImportSummary importData(Connection& connection, const QByteArray& data, const P
         return summary;
     }
     try {
+        // A large file touches most pages of the day index: keep them in memory
+        // until the commit rather than spill them to disk and read them again.
+        const QVariant cacheSize = connection.scalar(QStringLiteral("PRAGMA cache_size"));
+        connection.execute(QStringLiteral("PRAGMA cache_size = -262144"));
+        const auto restoreCache = qScopeGuard([&] {
+            connection.execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize.toInt()));
+        });
         Connection::Transaction transaction(connection);
         connection.execute(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS tblImportedEvents (uid TEXT NOT NULL, occurrence TEXT "
-            "NOT NULL, PRIMARY KEY (uid, occurrence)) WITHOUT ROWID"));
+            "CREATE TABLE IF NOT EXISTS tblImportedEvents (uid TEXT PRIMARY KEY, occurrences "
+            "TEXT NOT NULL) WITHOUT ROWID"));
         {
             Importer importer(connection, period, summary);
             importer.run(root.get(), progress);
+            importer.writeRows();
+            importer.rememberDates();
         }
         transaction.commit();
     } catch (const ImportCancelled&) {

@@ -25,7 +25,7 @@ class Connection;
 // MaxDatesPerEvent per event and MaxRows per file. All-day events come in at
 // 00:00. TZID names the file's VTIMEZONE, an IANA zone or a Windows zone name.
 // Texts are cut to the agenda's column limits at whole characters. What was
-// imported is remembered (UID and date) in tblImportedEvents, a table of our
+// imported is remembered (each UID with its dates) in tblImportedEvents, a table of our
 // own made by the first import, so importing the same file again adds nothing
 // twice. The import is one transaction: a damaged file, a failure or a
 // cancel leaves the agenda as it was.
