@@ -315,10 +315,12 @@ public:
           insert(db, QStringLiteral("INSERT INTO tblCal (datum, tid, description, memo, alert, "
                                     "sound) VALUES (?1, ?2, ?3, ?4, ?5, NULL)")) {}
 
+    // Reads the events; the first half of the progress.
     void run(icalcomponent* root, const ImportProgress& progress);
     // Remembers the dates of this import beside those of earlier ones.
     void rememberDates();
-    // Writes the rows in date order, which keeps the day index's pages in order too.
+    // Writes the rows in date order, which keeps the day index's pages in order
+    // too; the second half of the progress.
     void writeRows();
 
 private:
@@ -374,6 +376,8 @@ private:
     QSet<QString> changed;                   // the UIDs that got dates now
     QVector<RowTexts> rowTexts;
     std::vector<PendingRow> pending;
+    ImportProgress report;
+    qint64 steps = 0; // of each half of the progress
     int rows = 0;
     bool full = false;
 };
@@ -410,7 +414,11 @@ void Importer::writeRows() {
     std::stable_sort(pending.begin(), pending.end(),
                      [](const PendingRow& a, const PendingRow& b) { return a.when < b.when; });
     sqlite3_stmt* row = insert.handle();
-    for (const PendingRow& p : pending) {
+    const qint64 count = qint64(pending.size());
+    for (qint64 i = 0; i < count; ++i) {
+        if (i % 4096 == 0 && report && !report(steps + i * steps / count, 2 * steps))
+            throw ImportCancelled{};
+        const PendingRow& p = pending[size_t(i)];
         const RowTexts& texts = rowTexts.at(p.texts);
         const QDate date = QDate::fromJulianDay(p.when / 86400);
         const QTime time = QTime(0, 0).addSecs(int(p.when % 86400));
@@ -477,12 +485,12 @@ void Importer::run(icalcomponent* root, const ImportProgress& progress) {
             default:
                 break; // time zones and the like
             }
-            if (++done % 64 == 0 && progress && !progress(done, total))
+            if (++done % 64 == 0 && progress && !progress(done, 2 * total))
                 throw ImportCancelled{};
         }
     }
-    if (progress && !progress(total, total))
-        throw ImportCancelled{};
+    report = progress;
+    steps = total;
 }
 
 void Importer::collectOverrides(icalcomponent* cal) {
@@ -755,6 +763,8 @@ ImportSummary importData(Connection& connection, const QByteArray& data, const P
             importer.run(root.get(), progress);
             importer.writeRows();
             importer.rememberDates();
+            if (progress && !progress(1, 1))
+                throw ImportCancelled{};
         }
         transaction.commit();
     } catch (const ImportCancelled&) {
