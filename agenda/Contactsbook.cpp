@@ -4,6 +4,7 @@
 #include "ContactPhoto.h"
 #include "ContactsQuery.h"
 #include "DbError.h"
+#include "ExchangeCommands.h"
 #include "Prompt.h"
 #include "RecordSet.h"
 #include "RunDefApp.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -271,6 +273,13 @@ QWidget* Contactsbook::buildSideColumn() {
 }
 
 void Contactsbook::buildMenu() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* importCards = file->addAction(QStringLiteral("&Import..."));
+    importCards->setObjectName(QStringLiteral("mnuImport"));
+    connect(importCards, &QAction::triggered, this, &Contactsbook::mnuImport_Click);
+    QAction* exportCards = file->addAction(QStringLiteral("&Export..."));
+    exportCards->setObjectName(QStringLiteral("mnuExport"));
+    connect(exportCards, &QAction::triggered, this, &Contactsbook::mnuExport_Click);
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     QAction* mnuHelp = help->addAction(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -354,6 +363,18 @@ void Contactsbook::FillBookList() {
     }
     lstSelpers->clear();
     lstSelpers->addItems(lines);
+}
+
+void Contactsbook::mnuImport_Click() {
+    if (ExchangeCommands::importContacts(this))
+        LoadBook();
+}
+
+void Contactsbook::mnuExport_Click() {
+    const bool shown = postShown();
+    ExchangeCommands::exportContacts(this, shown ? rsBook->value(0).toLongLong() : 0,
+                                     shown ? rsBook->text(1) + QLatin1Char(' ') + rsBook->text(2)
+                                           : QString());
 }
 
 bool Contactsbook::postShown() const {

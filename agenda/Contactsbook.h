@@ -43,6 +43,9 @@ public:
     void cmdPhotopath_Click();
     void cmdWebEmail_Click(int index);
     void mnuHelp_Click();
+    // File > Import... and Export...: vCard files in and out of the book.
+    void mnuImport_Click();
+    void mnuExport_Click();
 
     // A search as the user makes it: the option `option` (0 LastName .. 7 Cellular),
     // `pattern` in the search box, then "Go".

@@ -1,5 +1,6 @@
 #include "frmCalRead.h"
 
+#include "ExchangeCommands.h"
 #include "WindowPlacement.h"
 #include "WindowRole.h"
 #include "modAgenda.h"
@@ -7,6 +8,7 @@
 #include "Clock.h"
 #include "Shell.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -53,6 +55,7 @@ frmCalRead::frmCalRead(QWidget* parent) : QWidget(parent, Qt::Window) {
     lstcal->setMinimumSize(260, 200);
 
     connect(lstcal, &QListWidget::currentRowChanged, this, &frmCalRead::showSelectedMemo);
+    addExchangeMenu();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(TickMs);
@@ -62,6 +65,20 @@ frmCalRead::frmCalRead(QWidget* parent) : QWidget(parent, Qt::Window) {
     LoadTodayEvents();
     FillDayList();
     Timer1->start();
+}
+
+// The list's context menu: the shown day's events out, a calendar file in.
+void frmCalRead::addExchangeMenu() {
+    lstcal->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* exportDay = new QAction(QStringLiteral("&Export Events..."), lstcal);
+    exportDay->setObjectName(QStringLiteral("mnuExportEvents"));
+    connect(exportDay, &QAction::triggered, this,
+            [this] { ExchangeCommands::exportEvents(this, platform::clock().now().date()); });
+    auto* importFile = new QAction(QStringLiteral("&Import Events..."), lstcal);
+    importFile->setObjectName(QStringLiteral("mnuImportEvents"));
+    connect(importFile, &QAction::triggered, this,
+            [this] { ExchangeCommands::importEvents(this); });
+    lstcal->addActions({exportDay, importFile});
 }
 
 void frmCalRead::FillDayList() {

@@ -41,6 +41,7 @@ protected:
 private:
     void showSelectedMemo();
     void showMissed(const AlertRules::Tick& tick);
+    void addExchangeMenu();
 
     AlertRules alerts;
 };

@@ -5,6 +5,7 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "Contactsbook.h"
+#include "ExchangeCommands.h"
 #include "SysTray.h"
 #include "WindowPlacement.h"
 #include "frmAbout.h"
@@ -38,6 +39,8 @@ const EntryState entryStates[] = {
     {"mnuCloseAgenda", true, false},
     {"mnuCreateAgenda", false, true},
     {"mnuBackupAgenda", true, false},
+    {"mnuImportEvents", true, false},
+    {"mnuExportEvents", true, false},
     {"mnuRestoreAgenda", false, true},
     {"mnuOpenContactsbook", true, false},
     {"mnuCloseContactsbook", true, false},
@@ -74,6 +77,10 @@ frmMenu::frmMenu(QWidget* parent)
     addEntry("mnuCloseAgenda", "Close Agenda", [this] { CloseAgenda(); });
     addEntry("mnuCreateAgenda", "Create Agenda", [this] { mnuCreateAgenda_Click(); });
     addEntry("mnuBackupAgenda", "Backup Agenda", [this] { mnuBackupAgenda_Click(); });
+    addEntry("mnuImportEvents", "Import Events...",
+             [this] { ExchangeCommands::importEvents(this); });
+    addEntry("mnuExportEvents", "Export Events...",
+             [this] { ExchangeCommands::exportEvents(this); });
     addEntry("mnuRestoreAgenda", "Restore Agenda", [this] { mnuRestoreAgenda_Click(); });
     addEntry("mnuOpenContactsbook", "Show Contacts book", [] { ShowAgendaWindow(ContactsBook()); });
     addEntry("mnuCloseContactsbook", "Hide Contacts book",

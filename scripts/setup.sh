@@ -6,7 +6,7 @@ BUILD="$ROOT/build"
 
 PACKAGES="cmake g++ ninja-build ccache lld qt6-base-dev libqt6sql6-sqlite libsqlite3-dev \
 xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils qpdf imagemagick xdotool \
-libsodium-dev pkg-config"
+libsodium-dev pkg-config libical-dev python3-vobject"
 
 install_missing_packages() {
     local missing=()

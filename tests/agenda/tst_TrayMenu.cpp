@@ -24,10 +24,10 @@
 namespace {
 const QStringList noAgendaEntries{"Show Menu", "Open Agenda", "Create Agenda", "Restore Agenda",
                                   "Exit"};
-const QStringList agendaEntries{
-    "Show Menu",          "Close Agenda",  "Backup Agenda", "Show Contacts book",
-    "Hide Contacts book", "Show Calendar", "Hide Calendar", "Show Edit Calendar",
-    "Hide Edit Calendar", "Exit"};
+const QStringList agendaEntries{"Show Menu",          "Close Agenda",       "Backup Agenda",
+                                "Import Events...",   "Export Events...",   "Show Contacts book",
+                                "Hide Contacts book", "Show Calendar",      "Hide Calendar",
+                                "Show Edit Calendar", "Hide Edit Calendar", "Exit"};
 } // namespace
 
 class tst_TrayMenu : public QObject {
