@@ -526,13 +526,21 @@ private slots:
         QVERIFY(prompt->records.isEmpty());
     }
 
-    // A selection across a line break goes into the Find box and is found again.
+    // A selection across a line break, made with the keys, goes into the Find
+    // box with Ctrl+F and is found again.
     void selectionAcrossALineBreakIsFound() {
         frmNotePad* doc = start("abc\r\ndef ghi bc\r\nde");
-        doc->Text1->setSelStart(1);
-        doc->Text1->setSelLength(6);
+        mdi->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mdi));
+        QVERIFY(pressInText(doc, Qt::Key_Home, Qt::ControlModifier));
+        QWidget* text = QApplication::focusWidget();
+        QTest::keyClick(text, Qt::Key_Right);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(doc->Text1->SelText(), QString("bc\r\nde"));
-        frmFind::SearchFind(mdi);
+        QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(dialog());
+        QCOMPARE(dialog()->cboFind->currentText(), QString("bc\r\nde"));
         dialog()->cmdFind->click();
         QVERIFY(prompt->records.isEmpty());
         QCOMPARE(doc->Text1->SelStart(), 1);
