@@ -85,7 +85,7 @@ void benchMark(frmNotePad* document, qint64 bytes) {
     putText(document, makeText(bytes));
     int count = 0;
     const double ms = bench::bestMs(3, [&] {
-        count = DocumentSearch::mark(*document->Text1, *document->rtfTmp, QStringLiteral("a"));
+        count = DocumentSearch::mark(*document->Text1, QStringLiteral("a"));
         QApplication::processEvents();
     });
     std::printf("Mark \"a\" in %.1f MB: %d hits, %.0f ms (one undo step, one repaint)\n",

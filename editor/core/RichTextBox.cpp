@@ -431,6 +431,10 @@ public:
             }
         }
         changing = false;
+        dropKept();
+    }
+
+    void dropKept() {
         kept = QTextDocumentFragment();
         keptFrom = keptTo = -1;
     }
@@ -771,6 +775,8 @@ void RichTextBox::editAsOneChange(const std::function<void()>& edit) {
         edit();
         if (d->changing)
             d->changeHead = d->changeTail = 0;
+        else
+            d->dropKept(); // nothing changed: the copy is not needed
     }
 }
 

@@ -126,14 +126,34 @@ UndoHistory::Change UndoHistory::changeBetween(const UndoElement& before,
     return {start, oldLen - start - tail, newLen - start - tail, false};
 }
 
+// Puts `s` in place of `old` at `start`, only the characters that differ,
+// so that the others keep their formats.
+static void replaceDiffering(UndoTextTarget& box, int start, const QString& old, const QString& s) {
+    const TextSnapshot before(old), after(s);
+    const int shorter = std::min(before.length(), after.length());
+    int head = commonPrefix(before, after, shorter);
+    int tail = commonSuffix(before, after, shorter - head);
+    if (insideCharacter(before, head) || insideCharacter(after, head))
+        --head;
+    if (insideCharacter(before, before.length() - tail) ||
+        insideCharacter(after, after.length() - tail))
+        --tail;
+    box.undoReplace(start + head, before.length() - head - tail,
+                    s.mid(head, after.length() - head - tail), nullptr);
+}
+
 // Puts `s` in place of the `length` characters at the change's start, then
 // selects it, or, for one character or a line break, leaves the caret after
 // it. A change of formats only leaves the caret at `caret`.
 void UndoHistory::replaceAndPlace(UndoTextTarget& box, const Change& change, int length,
                                   const QString& s, const FormattedSpan* formatted, int caret) {
-    const bool textChanged = length != s.size() || box.undoText().mid(change.start, length) != s;
+    const QString old = box.undoText().mid(change.start, length);
+    const bool textChanged = old != s;
     box.undoHideSelection(true);
-    box.undoReplace(change.start, length, s, formatted);
+    if (formatted)
+        box.undoReplace(change.start, length, s, formatted);
+    else if (textChanged)
+        replaceDiffering(box, change.start, old, s);
     if (!textChanged)
         box.undoSetSelStart(caret);
     else if (s.size() > 1 && s != LineBreak) {

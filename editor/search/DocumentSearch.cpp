@@ -59,6 +59,18 @@ SearchSpans spansAfterReplacement(int replacePos, int start, int end) {
     return {0, 0, end};
 }
 
+Qt::CaseSensitivity caseOf(int options) {
+    return (options & RichTextBox::rtfMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
+
+// True when the selection is an occurrence of the search text under the
+// options: only then do Replace and Replace All put the replacement there.
+bool selectionIsHit(const RichTextBox& box, const QString& findText, int options) {
+    return box.SelLength() == findText.size() &&
+           TextSearch::isHit(box.snapshot(), box.SelStart(), findText, caseOf(options),
+                             options & RichTextBox::rtfWholeWord);
+}
+
 } // namespace
 
 namespace DocumentSearch {
@@ -69,10 +81,11 @@ bool findNext(RichTextBox& box, SearchState& state, QWidget* parent) {
     const bool same = caret == state.LastFindStart;
     const int p = (same && !state.FindTextChanged) ? caret + 1 : caret;
     const Qt::CaseSensitivity cs = state.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const bool wholeWord = state.WholeWord != 0;
     // Down looks at starts from p on; up at starts from p - 2 back to 0.
     const int hit = state.FindDirection == 1
-                        ? TextSearch::next(box.snapshot(), needle, p, cs)
-                        : TextSearch::previous(box.snapshot(), needle, p - 2, cs);
+                        ? TextSearch::next(box.snapshot(), needle, p, cs, wholeWord)
+                        : TextSearch::previous(box.snapshot(), needle, p - 2, cs, wholeWord);
     if (hit >= 0) {
         box.setSelStart(hit);
         box.setSelLength(int(needle.size()));
@@ -90,6 +103,8 @@ bool findNext(RichTextBox& box, SearchState& state, QWidget* parent) {
 
 int replace(RichTextBox& box, const QString& findText, const QString& replacement, int options,
             int replacePos) {
+    if (!selectionIsHit(box, findText, options))
+        return box.Find(findText, replacePos + 1, -1, options);
     const auto [start, end] = putReplacement(box, replacement);
     const SearchSpans spans = spansAfterReplacement(replacePos, start, end);
     if (spans.before < spans.beforeEnd) {
@@ -102,11 +117,13 @@ int replace(RichTextBox& box, const QString& findText, const QString& replacemen
 
 int replaceAll(RichTextBox& box, const QString& findText, const QString& replacement, int options,
                int replacePos) {
-    const auto [start, end] = putReplacement(box, replacement);
-    const SearchSpans spans = spansAfterReplacement(replacePos, start, end);
+    SearchSpans spans{0, 0, replacePos + 1};
+    if (selectionIsHit(box, findText, options)) {
+        const auto [start, end] = putReplacement(box, replacement);
+        spans = spansAfterReplacement(replacePos, start, end);
+    }
     const TextSnapshot text = box.snapshot();
-    const Qt::CaseSensitivity cs =
-        (options & RichTextBox::rtfMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const Qt::CaseSensitivity cs = caseOf(options);
     const bool wholeWord = options & RichTextBox::rtfWholeWord;
     // Every search goes on after the text just put in, so the hits are the
     // occurrences one after another outside the replacement: all of them are
@@ -118,26 +135,29 @@ int replaceAll(RichTextBox& box, const QString& findText, const QString& replace
     return -1;
 }
 
-int mark(RichTextBox& box, RichTextBox& scratch, const QString& text) {
+int mark(RichTextBox& box, const QString& text) {
     KeptSelection kept(box);
     const QList<int> hits = TextSearch::all(box.snapshot(), text, Qt::CaseSensitive);
-    scratch.setText(box.Text());
-    scratch.ColorRanges(hits, int(text.size()), QColor(255, 0, 0));
-    // All of the scratch text in place of all of the document's, leaving the
-    // scratch box empty.
-    box.takeTextFrom(scratch);
+    box.ColorRanges(hits, int(text.size()), QColor(255, 0, 0));
     return int(hits.size());
 }
 
-void unmarkAll(RichTextBox& box, RichTextBox& scratch) {
+void unmarkAll(RichTextBox& box) {
     KeptSelection kept(box);
-    selectAll(box);
     const QString section = QStringLiteral("Colors");
     box.setBackColor(ColorSetting::toColor(SettingsStore::read(section, QStringLiteral("TextBack")),
                                            QColor(255, 255, 255)));
-    box.setSelColor(ColorSetting::toColor(SettingsStore::read(section, QStringLiteral("TextColor")),
-                                          Qt::black));
-    scratch.setSelLength(0);
+    if (box.fileType() == RichTextBox::rtfRTF) {
+        box.RestoreColors();
+        return;
+    }
+    // Plain text has one colour: the setting's.
+    box.editAsOneChange([&] {
+        box.RestoreColors();
+        selectAll(box);
+        box.setSelColor(ColorSetting::toColor(
+            SettingsStore::read(section, QStringLiteral("TextColor")), Qt::black));
+    });
 }
 
 } // namespace DocumentSearch

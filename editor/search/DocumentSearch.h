@@ -19,27 +19,29 @@ namespace DocumentSearch {
 // FindTextChanged. True when a hit was selected.
 bool findNext(RichTextBox& box, SearchState& state, QWidget* parent);
 
-// Replace: puts `replacement` in place of the selection and selects the next
-// occurrence of `findText` (RichTextBox::Find options). The search starts one
-// past `replacePos` (right after the replacement when it took the place of
-// that hit) and never looks inside the text just put in. Returns the new
-// ReplacePos: the hit, or -1.
+// Replace: when the selection is an occurrence of `findText` (under the
+// RichTextBox::Find options), puts `replacement` in its place; then selects
+// the next occurrence. The search starts one past `replacePos` (right after
+// the replacement when it took the place of that hit) and never looks inside
+// the text just put in. A selection that is no occurrence stays: the user
+// sees the hit first. Returns the new ReplacePos: the hit, or -1.
 int replace(RichTextBox& box, const QString& findText, const QString& replacement, int options,
             int replacePos);
 // Replace All from `replacePos` to the end of the text, with the search
-// starts of Replace; returns the new ReplacePos (-1). The occurrences are
-// replaced in one edit of the text box, repainted once.
+// starts of Replace (the selection too when it is an occurrence); returns
+// the new ReplacePos (-1). The occurrences are replaced in one edit of the
+// text box, repainted once.
 int replaceAll(RichTextBox& box, const QString& findText, const QString& replacement, int options,
                int replacePos);
 
 // Mark: every occurrence of `text` (case-sensitive, overlapping ones too)
-// turns red in a copy of the plain text in `scratch` (the window's `rtfTmp`),
-// which then becomes the document's content in one edit. The selection is
-// kept. Returns the number of occurrences.
-int mark(RichTextBox& box, RichTextBox& scratch, const QString& text);
-// Unmark All: background and text colour from the settings "Colors",
-// "TextBack" / "TextColor" for the whole text; the selection is kept.
-void unmarkAll(RichTextBox& box, RichTextBox& scratch);
+// turns red in one edit; every other format stays, and so does the
+// selection. Returns the number of occurrences.
+int mark(RichTextBox& box, const QString& text);
+// Unmark All: the background from the settings "Colors", "TextBack"; marked
+// text gets back the colour it had (plain text: all of it gets "TextColor").
+// One edit; the selection is kept.
+void unmarkAll(RichTextBox& box);
 
 } // namespace DocumentSearch
 

@@ -10,6 +10,7 @@ class QComboBox;
 struct SearchState {
     QString FindText;             // the current search text
     int MatchCase = 0;            // 0 ignores case, anything else is case-sensitive
+    int WholeWord = 0;            // non-zero: only whole words are found
     int FindDirection = 0;        // 0 up (towards the start), 1 down; the main window sets 1
     int LastFindStart = 0;        // the caret position read back after the last find
     bool FindTextChanged = false; // the text or the dialog was refreshed since the last find

@@ -74,12 +74,17 @@ public:
         return -1;
     }
 
-    qsizetype lastIndexIn() const {
+    // The last hit starting at `from` or before (-1: anywhere).
+    qsizetype lastIndexIn(qsizetype from = -1) const {
         const qsizetype m = m_upper.size();
+        if (from < 0 || from > m_part->size() - m)
+            from = m_part->size() - m;
+        if (from < 0)
+            return -1;
         if (m_sensitive)
-            return m_part->lastIndexOf(m_exact.pattern());
+            return m_part->lastIndexOf(m_exact.pattern(), from);
         const char16_t* text = reinterpret_cast<const char16_t*>(m_part->constData());
-        for (qsizetype i = m_part->size() - m; i >= 0; --i)
+        for (qsizetype i = from; i >= 0; --i)
             if (matchesAt(text + i))
                 return i;
         return -1;
@@ -110,7 +115,17 @@ int windowFor(const QString& needle) {
 
 namespace TextSearch {
 
-int next(const TextSnapshot& text, const QString& needle, int from, Qt::CaseSensitivity cs) {
+bool isHit(const TextSnapshot& text, int pos, const QString& needle, Qt::CaseSensitivity cs,
+           bool wholeWord) {
+    const int len = int(needle.size());
+    if (len == 0 || pos < 0 || pos + len > text.length())
+        return false;
+    return text.mid(pos, len).compare(needle, cs) == 0 &&
+           (!wholeWord || isWholeWord(text, pos, len));
+}
+
+int next(const TextSnapshot& text, const QString& needle, int from, Qt::CaseSensitivity cs,
+         bool wholeWord) {
     const int total = text.length();
     const int len = int(needle.size());
     if (len == 0 || from < 0)
@@ -120,7 +135,9 @@ int next(const TextSnapshot& text, const QString& needle, int from, Qt::CaseSens
     for (int start = from; start + len <= total; start += window - len + 1) {
         const QString part = text.mid(start, window);
         matcher.setWindow(part);
-        const qsizetype hit = matcher.indexIn(0);
+        qsizetype hit = matcher.indexIn(0);
+        while (hit >= 0 && wholeWord && !isWholeWord(text, start + int(hit), len))
+            hit = matcher.indexIn(hit + 1);
         if (hit >= 0)
             return start + int(hit);
         if (start + int(part.size()) >= total)
@@ -129,7 +146,8 @@ int next(const TextSnapshot& text, const QString& needle, int from, Qt::CaseSens
     return -1;
 }
 
-int previous(const TextSnapshot& text, const QString& needle, int last, Qt::CaseSensitivity cs) {
+int previous(const TextSnapshot& text, const QString& needle, int last, Qt::CaseSensitivity cs,
+             bool wholeWord) {
     const int len = int(needle.size());
     last = std::min(last, text.length() - len);
     if (len == 0 || last < 0)
@@ -141,7 +159,9 @@ int previous(const TextSnapshot& text, const QString& needle, int last, Qt::Case
         const int start = std::max(0, end - window);
         const QString part = text.mid(start, end - start);
         matcher.setWindow(part);
-        const qsizetype hit = matcher.lastIndexIn();
+        qsizetype hit = matcher.lastIndexIn();
+        while (hit >= 0 && wholeWord && !isWholeWord(text, start + int(hit), len))
+            hit = hit > 0 ? matcher.lastIndexIn(hit - 1) : -1;
         if (hit >= 0)
             return start + int(hit);
         if (start == 0)

@@ -177,6 +177,8 @@ void frmFind::wireEvents() {
         box->lineEdit()->installEventFilter(this);
     connect(chkCase, &QCheckBox::toggled, this,
             [](bool ticked) { SearchState::current().MatchCase = ticked ? 1 : 0; });
+    connect(chkWholeWord, &QCheckBox::toggled, this,
+            [](bool ticked) { SearchState::current().WholeWord = ticked ? 1 : 0; });
     for (int i = 0; i < 2; ++i)
         connect(optDirection[i], &QRadioButton::toggled, this, [i](bool on) {
             if (on)
@@ -266,6 +268,8 @@ frmFind* frmFind::openForText(frmMDI* main) {
     state.FindTextChanged = true;
     if (state.MatchCase != 0)
         dialog->chkCase->setChecked(true);
+    if (state.WholeWord != 0)
+        dialog->chkWholeWord->setChecked(true);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -399,20 +403,20 @@ void frmFind::cmdMark_Click() {
     cmdUnMark->setEnabled(true);
     const QString text = cboFind->currentText();
     // Nothing to look for: the document keeps its formatting.
-    const int count =
-        text.isEmpty() ? 0 : DocumentSearch::mark(*document->Text1, *document->rtfTmp, text);
+    const int count = text.isEmpty() ? 0 : DocumentSearch::mark(*document->Text1, text);
     lblFoundNumber->setText(QStringLiteral("Found: ") + QString::number(count));
 }
 
 void frmFind::cmdUnMark_Click() {
     if (frmNotePad* document = activeDocument())
-        DocumentSearch::unmarkAll(*document->Text1, *document->rtfTmp);
+        DocumentSearch::unmarkAll(*document->Text1);
 }
 
 void frmFind::cmdcancel_Click() {
     SearchState& state = SearchState::current();
     state.FindText = cboFind->currentText();
     state.MatchCase = chkCase->isChecked() ? 1 : 0;
+    state.WholeWord = chkWholeWord->isChecked() ? 1 : 0;
     unload();
     state.StopFileSearch = true;
 }

@@ -20,6 +20,7 @@ inline QStringList fontFamiliesOf(const RichTextBox* box) {
 #include <QBrush>
 #include <QFont>
 #include <QTextCharFormat>
+#include <QTextCursor>
 
 // Every run of text with all its character and paragraph formats, in
 // words: what a test compares to see that formats came back exactly.
@@ -62,4 +63,16 @@ inline QStringList formatRunsOf(const RichTextBox* box) {
             runs << text + " | " + format;
     }
     return runs;
+}
+
+// The font (family, size, bold, italic, underline, strike-through) of every
+// character.
+inline QStringList characterFontsOf(const RichTextBox* box) {
+    QStringList fonts;
+    QTextCursor cursor(box->document());
+    for (int pos = 1; pos < box->document()->characterCount(); ++pos) {
+        cursor.setPosition(pos);
+        fonts << cursor.charFormat().font().toString();
+    }
+    return fonts;
 }

@@ -592,17 +592,6 @@ void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 
 using BoxChange = std::function<void(RichTextBox&)>;
 
-// The font of every character.
-QStringList fontsOf(const RichTextBox& box) {
-    QStringList fonts;
-    QTextCursor cursor(box.document());
-    for (int pos = 1; pos < box.document()->characterCount(); ++pos) {
-        cursor.setPosition(pos);
-        fonts << cursor.charFormat().font().toString();
-    }
-    return fonts;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(BoxChange)
@@ -710,7 +699,7 @@ void tst_RichTextBox::colorsComeBack() {
         box.setSelLength(4);
         QCOMPARE(box.SelColor(), QColor(Qt::red));
     }
-    QCOMPARE(fontsOf(box), fontsOf(fresh));
+    QCOMPARE(characterFontsOf(&box), characterFontsOf(&fresh));
     box.RestoreColors();
     QCOMPARE(formatRunsOf(&box), formatRunsOf(&fresh));
 }

@@ -126,6 +126,37 @@ private slots:
         QCOMPARE(find(box, "ABC", 1).start, hit);
     }
 
+    // Whole Word finds only occurrences with no letter, digit or "_" next
+    // to them, up and down, as Replace does.
+    void wholeWordSwitch_data() {
+        QTest::addColumn<int>("wholeWord");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QList<int>>("hits");
+        QTest::newRow("down, any text") << 0 << 1 << 0 << QList<int>{0, 7, 11};
+        QTest::newRow("down, whole words") << 1 << 1 << 0 << QList<int>{0, 11};
+        QTest::newRow("up, any text") << 0 << 0 << 16 << QList<int>{11, 7, 0};
+        QTest::newRow("up, whole words") << 1 << 0 << 16 << QList<int>{11, 0};
+    }
+
+    void wholeWordSwitch() {
+        QFETCH(int, wholeWord);
+        QFETCH(int, direction);
+        QFETCH(int, caret);
+        QFETCH(QList<int>, hits);
+        ScriptedPrompt prompt;
+        RichTextBox box;
+        box.setText("cat concat cat x");
+        box.setSelStart(caret);
+        state.WholeWord = wholeWord;
+        state.FindTextChanged = true;
+        QList<int> found;
+        while (prompt.records.isEmpty() && found.size() < 5)
+            if (find(box, "cat", direction).length > 0 && prompt.records.isEmpty())
+                found << box.SelStart();
+        QCOMPARE(found, hits);
+    }
+
     // Up after a change looks first at the second character before the
     // caret; a repeated search looks first just before the previous hit.
     void upSearchStart() {
@@ -178,9 +209,11 @@ private slots:
         QTest::newRow("hit deleted, text moved up") << "aa.a" << 0 << 1 << 0 << "" << 0;
         QTest::newRow("selection elsewhere: one past ReplacePos")
             << "a.a.a" << 4 << 1 << 0 << "b" << 2;
-        QTest::newRow("after a replacement at 0") << "xa.a" << 0 << 1 << -1 << "aa" << 2;
-        QTest::newRow("passes over the replacement") << "x.x" << 2 << 1 << -1 << "a" << -1;
-        QTest::newRow("before the replacement") << "a.x" << 2 << 1 << -1 << "a" << 0;
+        QTest::newRow("after a replacement at 0") << "a.a" << 0 << 1 << -1 << "aa" << 3;
+        QTest::newRow("passes over the replacement") << "x.a" << 2 << 1 << -1 << "a" << -1;
+        QTest::newRow("before the replacement") << "a.a" << 2 << 1 << -1 << "a" << 0;
+        QTest::newRow("selection no hit: the next hit, nothing replaced")
+            << "x.a" << 0 << 1 << -1 << "b" << 2;
         QTest::newRow("nothing left") << "a" << 0 << 1 << 0 << "a" << -1;
     }
 
@@ -198,6 +231,57 @@ private slots:
         QCOMPARE(DocumentSearch::replace(box, "a", replacement, 0, replacePos), hit);
         if (hit >= 0)
             QCOMPARE(box.SelStart(), hit);
+    }
+
+    // Replace and Replace All put the replacement only in place of a
+    // selection that is a hit under the options; else they start with the
+    // next hit, and nothing is put in when there is none.
+    void replaceOnlyAHit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<QString>("afterReplace");
+        QTest::addColumn<int>("hit");
+        QTest::addColumn<QString>("afterReplaceAll");
+        const int wholeWord = RichTextBox::rtfWholeWord, matchCase = RichTextBox::rtfMatchCase;
+        QTest::newRow("no occurrence, caret only")
+            << "zzz" << 0 << 0 << "q" << 0 << "zzz" << -1 << "zzz";
+        QTest::newRow("caret before a hit")
+            << "zzz q" << 1 << 0 << "q" << 0 << "zzz q" << 4 << "zzz r";
+        QTest::newRow("selection is other text")
+            << "zq q" << 0 << 1 << "q" << 0 << "zq q" << 1 << "zr r";
+        QTest::newRow("selection inside a word, whole word")
+            << "cat concat cat" << 7 << 3 << "cat" << wholeWord << "cat concat cat" << 11
+            << "cat concat r";
+        QTest::newRow("selection in another case, match case")
+            << "Cat cat" << 0 << 3 << "cat" << matchCase << "Cat cat" << 4 << "Cat r";
+        QTest::newRow("selection is a hit") << "q q" << 0 << 1 << "q" << 0 << "r q" << 2 << "r r";
+        QTest::newRow("selection is a hit without case")
+            << "Q q" << 0 << 1 << "q" << 0 << "r q" << 2 << "r r";
+    }
+
+    void replaceOnlyAHit() {
+        QFETCH(QString, text);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        QFETCH(QString, find);
+        QFETCH(int, options);
+        QFETCH(int, hit);
+        for (const bool all : {false, true}) {
+            RichTextBox box;
+            box.setText(text);
+            box.setSelStart(selStart);
+            box.setSelLength(selLength);
+            if (all) {
+                DocumentSearch::replaceAll(box, find, "r", options, 0);
+                QTEST(box.Text(), "afterReplaceAll");
+            } else {
+                QCOMPARE(DocumentSearch::replace(box, find, "r", options, 0), hit);
+                QTEST(box.Text(), "afterReplace");
+            }
+        }
     }
 
     void replaceStepsThroughTheText() {
@@ -320,27 +404,27 @@ private slots:
         QFETCH(QString, find);
         QFETCH(int, count);
         QFETCH(QString, red);
-        RichTextBox box, scratch;
+        RichTextBox box;
         box.setText(text);
         box.setSelStart(1);
         box.setSelLength(1);
         QSignalSpy changes(&box, &RichTextBox::Change);
-        QCOMPARE(DocumentSearch::mark(box, scratch, find), count);
+        QCOMPARE(DocumentSearch::mark(box, find), count);
         QCOMPARE(box.Text(), text);
         QCOMPARE(charactersIn(box, QColor(255, 0, 0)), red);
         QCOMPARE(box.SelStart(), 1);
         QCOMPARE(box.SelLength(), 1);
-        QCOMPARE(changes.size(), 1);
-        QCOMPARE(scratch.TextLen(), 0);
+        // One edit, and none when there is nothing to colour.
+        QCOMPARE(changes.size(), count > 0 ? 1 : 0);
     }
 
     void unmarkAllRestoresTheColours() {
-        RichTextBox box, scratch;
+        RichTextBox box;
         box.setText("red and red");
-        DocumentSearch::mark(box, scratch, "red");
+        DocumentSearch::mark(box, "red");
         box.setSelStart(4);
         QSignalSpy changes(&box, &RichTextBox::Change);
-        DocumentSearch::unmarkAll(box, scratch);
+        DocumentSearch::unmarkAll(box);
         QCOMPARE(charactersIn(box, QColor(255, 0, 0)), QString());
         QCOMPARE(charactersIn(box, QColor(0, 0, 0)), QString("red and red"));
         QCOMPARE(box.BackColor(), QColor(255, 255, 255));

@@ -3,16 +3,21 @@
 #include "MainToolbar.h"
 #include "MainWindowFixture.h"
 #include "RichTextBox.h"
+#include "RichTextFonts.h"
 #include "ScriptedPrompt.h"
 #include "SearchState.h"
 #include "frmFind.h"
+#include "modFileIO.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -43,6 +48,40 @@ class tst_frmFind : public QObject, MainWindowFixture {
     void typeInFindBox(const QString& text) {
         dialog()->cboFind->lineEdit()->clear();
         QTest::keyClicks(dialog()->cboFind->lineEdit(), text);
+    }
+
+    // The main window on screen with the rich text fixture open.
+    frmNotePad* openWords() {
+        loadMainWindow();
+        mdi->resize(800, 600);
+        mdi->show();
+        if (!QTest::qWaitForWindowExposed(mdi) ||
+            !modFileIO::OpenDocumentFile(QStringLiteral(VANTU_TEST_DATA "/rtf/words.rtf")))
+            return nullptr;
+        return mdi->activeDocument();
+    }
+
+    // Clicks into the document's text as a user does before a key; the
+    // widget with the focus then gets the keys.
+    QWidget* clickIntoText(frmNotePad* doc) {
+        mdi->activateWindow();
+        QTest::mouseClick(doc->Text1->editor()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        QWidget* focus = QApplication::focusWidget();
+        return focus && doc->Text1->isAncestorOf(focus) ? focus : nullptr;
+    }
+
+    // Ctrl+Z (or another key) where the user's key goes, after a click into the text.
+    bool pressInText(frmNotePad* doc, int key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = clickIntoText(doc);
+        if (!focus)
+            return false;
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+        return true;
+    }
+
+    void select(frmNotePad* doc, const QString& text, int from = 0) {
+        doc->Text1->setSelStart(int(doc->Text1->Text().indexOf(text, from)));
+        doc->Text1->setSelLength(int(text.size()));
     }
 
     QStringList visibleControls() {
@@ -325,6 +364,190 @@ private slots:
         QCOMPARE(doc->Text1->Text(), QString("a a a a"));
         doc->Redo();
         QCOMPARE(doc->Text1->Text(), QString("ba ba ba ba"));
+    }
+
+    // Each command on a rich text document: one Ctrl+Z gives back exactly the
+    // text and the formats before it.
+    void undoAfterACommandGivesBackFormats_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* command : {"Replace", "Replace All", "Mark", "Unmark All",
+                                    "typing over a selection", "paste over a selection"})
+            QTest::newRow(command) << command;
+    }
+
+    void undoAfterACommandGivesBackFormats() {
+        QFETCH(QString, command);
+        frmNotePad* doc = openWords();
+        QVERIFY(doc);
+        RichTextBox* text = doc->Text1;
+        select(doc, "word"); // the bold one
+        frmFind::SearchReplace(mdi);
+        dialog()->cboReplace->setEditText("TERM");
+        if (command == "Unmark All")
+            dialog()->cmdMark->click();
+        const QString textBefore = text->Text();
+        const QStringList formatsBefore = formatRunsOf(text);
+        if (command == "Replace") {
+            dialog()->cmdReplace->click();
+            QCOMPARE(text->Text().count("TERM"), 1);
+        } else if (command == "Replace All") {
+            dialog()->cmdReplaceAll->click();
+            QCOMPARE(text->Text().count("TERM"), 5); // one of them in two colours
+            QCOMPARE(text->Text().count("word"), 0);
+        } else if (command == "Mark") {
+            dialog()->cmdMark->click();
+            QCOMPARE(dialog()->lblFoundNumber->text(), QString("Found: 5"));
+        } else if (command == "Unmark All") {
+            dialog()->cmdUnMark->click();
+        } else if (command == "typing over a selection") {
+            QVERIFY(clickIntoText(doc));
+            select(doc, "italic word");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+        } else {
+            QGuiApplication::clipboard()->setText("pasted");
+            QVERIFY(clickIntoText(doc));
+            select(doc, "green word");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(text->Text().contains("a pasted in"));
+        }
+        QVERIFY(formatRunsOf(text) != formatsBefore);
+        QVERIFY(pressInText(doc, Qt::Key_Z, Qt::ControlModifier));
+        QCOMPARE(text->Text(), textBefore);
+        QCOMPARE(formatRunsOf(text), formatsBefore);
+    }
+
+    // Mark colours the hits and leaves every other format; Unmark All gives
+    // the hits back the colours they had.
+    void markKeepsRichTextFormats() {
+        frmNotePad* doc = openWords();
+        QVERIFY(doc);
+        const QStringList original = formatRunsOf(doc->Text1);
+        const QStringList fontsBefore = characterFontsOf(doc->Text1);
+        frmFind::SearchFindAndMark(mdi);
+        typeInFindBox("word");
+        dialog()->cmdMark->click();
+        QCOMPARE(characterFontsOf(doc->Text1), fontsBefore);
+        for (int hit = 0; (hit = int(doc->Text1->Text().indexOf("word", hit))) >= 0; ++hit) {
+            doc->Text1->setSelStart(hit);
+            doc->Text1->setSelLength(4);
+            QCOMPARE(doc->Text1->SelColor(), QColor(255, 0, 0));
+        }
+        dialog()->cmdUnMark->click();
+        QCOMPARE(formatRunsOf(doc->Text1), original);
+    }
+
+    // A replaced selection comes back on undo, the replacement on redo, by
+    // the dialog's Replace and by typing over the selection.
+    void undoOfAReplacedSelection_data() {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("typed");
+        for (const char* word : {"mouse", "ox", "eel"}) {
+            QTest::addRow("Replace with %s", word) << word << false;
+            QTest::addRow("typing %s", word) << word << true;
+        }
+    }
+
+    void undoOfAReplacedSelection() {
+        QFETCH(QString, replacement);
+        QFETCH(bool, typed);
+        frmNotePad* doc = start("cat dog cat dog");
+        mdi->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mdi));
+        select(doc, "dog");
+        const qsizetype steps = doc->history.UndoStack.size();
+        if (typed) {
+            QVERIFY(clickIntoText(doc));
+            select(doc, "dog");
+            QTest::keyClicks(QApplication::focusWidget(), replacement);
+        } else {
+            frmFind::SearchReplace(mdi);
+            dialog()->cboReplace->setEditText(replacement);
+            dialog()->cmdReplace->click();
+        }
+        const QString replaced = "cat " + replacement + " cat dog";
+        QCOMPARE(doc->Text1->Text(), replaced);
+        // Typing takes one step per letter, Replace one.
+        const int stepsTaken = typed ? int(replacement.size()) : 1;
+        QCOMPARE(doc->history.UndoStack.size(), steps + stepsTaken);
+        for (int i = 0; i < stepsTaken; ++i)
+            QVERIFY(pressInText(doc, Qt::Key_Z, Qt::ControlModifier));
+        QCOMPARE(doc->Text1->Text(), QString("cat dog cat dog"));
+        QCOMPARE(doc->Text1->SelStart(), 4);
+        QCOMPARE(doc->Text1->SelText(), QString("dog"));
+        for (int i = 0; i < stepsTaken; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(doc->Text1->Text(), replaced);
+    }
+
+    // With nothing that matches, Replace and Replace All put nothing in.
+    void replaceWithoutAHitChangesNothing() {
+        frmNotePad* doc = start("zzz");
+        frmFind::SearchReplace(mdi);
+        typeInFindBox("q");
+        dialog()->cboReplace->setEditText("r");
+        const qsizetype steps = doc->history.UndoStack.size();
+        dialog()->cmdReplaceAll->click();
+        dialog()->cmdReplace->click();
+        dialog()->cmdReplace->click();
+        QCOMPARE(doc->Text1->Text(), QString("zzz"));
+        QCOMPARE(doc->history.UndoStack.size(), steps);
+        QCOMPARE(prompt->messages(),
+                 (QStringList{"Done replacing", "String not found", "String not found"}));
+    }
+
+    // A selection that is no whole-word hit is not replaced: Replace selects
+    // the next hit first, the next Replace replaces it.
+    void replaceSelectsAHitFirst() {
+        frmNotePad* doc = start("concat cat");
+        select(doc, "cat"); // inside "concat"
+        frmFind::SearchReplace(mdi);
+        dialog()->chkWholeWord->click();
+        dialog()->cboReplace->setEditText("dog");
+        dialog()->cmdReplace->click();
+        QCOMPARE(doc->Text1->Text(), QString("concat cat"));
+        QCOMPARE(doc->Text1->SelStart(), 7);
+        QCOMPARE(doc->Text1->SelLength(), 3);
+        dialog()->cmdReplace->click();
+        QCOMPARE(doc->Text1->Text(), QString("concat dog"));
+    }
+
+    // Find with Whole Word ticked skips "cat" inside "concat", also with F3
+    // after the dialog is closed.
+    void findHonoursWholeWord() {
+        frmNotePad* doc = start("concat cat cat");
+        frmFind::SearchFind(mdi);
+        typeInFindBox("cat");
+        dialog()->chkWholeWord->click();
+        dialog()->cmdFind->click();
+        QCOMPARE(doc->Text1->SelStart(), 7);
+        dialog()->cmdcancel->click();
+        doc->SearchFindNext();
+        QCOMPARE(doc->Text1->SelStart(), 11);
+        QVERIFY(prompt->records.isEmpty());
+    }
+
+    // A selection across a line break, made with the keys, goes into the Find
+    // box with Ctrl+F and is found again.
+    void selectionAcrossALineBreakIsFound() {
+        frmNotePad* doc = start("abc\r\ndef ghi bc\r\nde");
+        mdi->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mdi));
+        QVERIFY(pressInText(doc, Qt::Key_Home, Qt::ControlModifier));
+        QWidget* text = QApplication::focusWidget();
+        QTest::keyClick(text, Qt::Key_Right);
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(doc->Text1->SelText(), QString("bc\r\nde"));
+        QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(dialog());
+        QCOMPARE(dialog()->cboFind->currentText(), QString("bc\r\nde"));
+        dialog()->cmdFind->click();
+        QVERIFY(prompt->records.isEmpty());
+        QCOMPARE(doc->Text1->SelStart(), 1);
+        QCOMPARE(doc->Text1->SelText(), QString("bc\r\nde"));
+        dialog()->cmdFind->click();
+        QVERIFY(prompt->records.isEmpty());
+        QCOMPARE(doc->Text1->SelStart(), 13);
     }
 
     void markAndUnmark() {
