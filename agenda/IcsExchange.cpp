@@ -495,6 +495,7 @@ void Importer::run(icalcomponent* root, const ImportProgress& progress) {
 
 void Importer::collectOverrides(icalcomponent* cal) {
     calendar = cal;
+    zones.clear(); // a TZID names a VTIMEZONE of its own calendar
     for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); c;
          c = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT)) {
         icalproperty* id = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);

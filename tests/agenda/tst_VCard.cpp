@@ -61,6 +61,35 @@ private slots:
         QCOMPARE(t.photo, redPng()); // a data: URI folded over several lines
     }
 
+    void namesOfOneCard_data() {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("lastName");
+        QTest::addColumn<QString>("firstName");
+        QTest::newRow("N wins over FN, whatever the order")
+            << QByteArray("FN:Dr. Ada King\r\nN:King;Ada;;Dr.;") << "King"
+            << "Ada";
+        QTest::newRow("FN only: the last word is the last name")
+            << QByteArray("FN:Mary Ann Evans") << "Evans"
+            << "Mary Ann";
+        QTest::newRow("Windows-1252 quoted-printable")
+            << QByteArray("N;CHARSET=WINDOWS-1252;ENCODING=QUOTED-PRINTABLE:M=FCller;J=FCrgen")
+            << "Müller"
+            << "Jürgen";
+        QTest::newRow("escaped semicolon stays in the name")
+            << QByteArray("N:Smith\\;Jones;Pat") << "Smith;Jones"
+            << "Pat";
+    }
+    void namesOfOneCard() {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, lastName);
+        QFETCH(QString, firstName);
+        const VCard::ReadResult file =
+            VCard::read("BEGIN:VCARD\r\nVERSION:3.0\r\n" + lines + "\r\nEND:VCARD\r\n");
+        QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+        QCOMPARE(file.contacts.at(0).lastName, lastName);
+        QCOMPARE(file.contacts.at(0).firstName, firstName);
+    }
+
     void damagedFilesAreRefusedWhole_data() {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("reason");
