@@ -1,5 +1,6 @@
 #include "ScriptedPrompt.h"
 
+#include <QPrinter>
 #include <QStringList>
 
 namespace platform {
@@ -109,6 +110,8 @@ bool ScriptedPrompt::printDialog(QWidget* parent, const PrintRequest& request, Q
     record.parent = parent;
     record.selection = request.selection;
     records.append(record);
+    // As the real dialog: every print starts from the whole document.
+    printer.setPrintRange(request.selection ? QPrinter::Selection : QPrinter::AllPages);
     const bool accepted = next().toBool();
     if (accepted && onPrinterChosen)
         onPrinterChosen(printer);

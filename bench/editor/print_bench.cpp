@@ -1,7 +1,8 @@
 // Prints the speed of printing and the preview on a document of about 500
 // pages (A4, 25 mm margins, 10 pt monospaced): opening the preview and then
 // showing its last page, printing it to a PDF file, and the memory the
-// preview holds while page after page is shown.
+// preview holds while page after page is shown; then the preview's opening
+// on a document of about 6,800 pages (28 MB) and on one long paragraph.
 //   print_bench [--quick]
 #include "BenchSupport.h"
 #include "RichTextBox.h"
@@ -111,6 +112,16 @@ int main(int argc, char** argv) {
     std::printf("Printing %d pages to PDF: %.0f ms (goal under 5000 ms), %.1f MB file%s\n", pages,
                 printMs, double(QFileInfo(pdf).size()) / (1024 * 1024),
                 prompt.messages().isEmpty() ? "" : " - FAILED");
+
+    // A 28 MB document of about 6,800 pages: the preview counts them all.
+    const QString big = makeText(quick ? 40000 : 400000);
+    document->Text1->setText(big);
+    timer.restart();
+    preview = std::make_unique<frmDocPreview>(document);
+    preview->Form_Load();
+    std::printf("Preview of a %.0f MB document (%d pages): open %.0f ms (goal under 3000 ms)\n",
+                double(big.size()) / 1e6, preview->TotalPages, elapsedMs(timer));
+    preview.reset();
 
     // One paragraph of 1 MB (no line breaks): pages cost what they show.
     QString paragraph;
