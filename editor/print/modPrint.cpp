@@ -91,7 +91,12 @@ QString ExpandPrintMacros(const QString& text, const frmNotePad* fallback) {
 }
 
 QString composePrintText(const QString& header, const QString& text, const QString& footer) {
-    return header + lineEnd + lineEnd + text + lineEnd + lineEnd + footer;
+    // One copy of the text, however long it is.
+    QString composed;
+    composed.reserve(header.size() + text.size() + footer.size() + 4 * lineEnd.size());
+    composed.append(header).append(lineEnd).append(lineEnd).append(text);
+    composed.append(lineEnd).append(lineEnd).append(footer);
+    return composed;
 }
 
 namespace {
