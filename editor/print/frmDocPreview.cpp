@@ -258,7 +258,7 @@ bool frmDocPreview::Form_Load() {
     QApplication::restoreOverrideCursor();
     PicZ->show();
     setZoomLevel(PreviewZoom::Levels);
-    return true;
+    return !documentClosed; // events ran while the pictures were made
 }
 
 int frmDocPreview::PageCtnProc() {

@@ -33,8 +33,9 @@ public:
     // The toolbar's PrintPreview: the window, modal.
     static void showModal(frmNotePad* document);
 
-    // The loading steps. False when no page can hold a line (the message is
-    // shown and the window should not open).
+    // The loading steps. False when the window should not open: no page can
+    // hold a line (the message is shown), the count was cancelled, or the
+    // document closed meanwhile.
     bool Form_Load();
 
     int PageCtnProc();
