@@ -47,6 +47,7 @@ struct FolderRequest {
 struct PrintRequest {
     QString title;
     bool selection = false; // pre-selects the dialog's "selection" choice
+    int pageCount = 0;      // the pages a range may name; 0 when not known
 };
 
 // Every prompt a program shows goes through this seam: the Qt implementation

@@ -109,6 +109,7 @@ bool ScriptedPrompt::printDialog(QWidget* parent, const PrintRequest& request, Q
     Record record{Kind::Printer, request.title};
     record.parent = parent;
     record.selection = request.selection;
+    record.pageCount = request.pageCount;
     records.append(record);
     // As the real dialog: every print starts from the whole document.
     printer.setPrintRange(request.selection ? QPrinter::Selection : QPrinter::AllPages);

@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -292,6 +293,8 @@ QList<int> printSequence(const QPrinter& printer, int total) {
     for (int page = 1; page <= total; ++page)
         if (!someOnly || ranges.contains(page))
             chosen << page;
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(chosen.begin(), chosen.end());
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
     QList<int> sequence;
     if (printer.collateCopies()) {
@@ -445,12 +448,20 @@ void fitMargins(PrintSettings& margins, const QPrinter& printer) {
     margins.gBottomMargin = MarginRule::fit(margins.gBottomMargin, heightMm);
 }
 
+int countPages(const PrintText& text, QPrinter& printer) {
+    const std::unique_ptr<FormatRange> range = printLayout(text, &printer);
+    PrintPages pages(*range,
+                     toDevice(pageGeometry(printer, settings()).text, printer.resolution()));
+    return pages.count() ? pages.pageCount() : 0;
+}
+
 void printText(frmNotePad* document) {
     if (!document)
         return;
     const PrintText composed = ComposePrintText(document);
     platform::PrintRequest request;
     request.selection = document->Text1->SelLength() > 0;
+    request.pageCount = countPages(composed, Printer());
     proposeOutputName(Printer(), document);
     if (!platform::prompt().printDialog(document, request, Printer()))
         return;

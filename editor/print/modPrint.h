@@ -92,6 +92,9 @@ struct PrintOutcome {
 // beside its target and takes the target's place only when complete.
 // Margins in twips.
 PrintOutcome PrintRichText(const PrintText& text, int left, int top, int right, int bottom);
+// The pages of the text on `printer` with the print margins; 0 when a page
+// cannot hold a line.
+int countPages(const PrintText& text, QPrinter& printer);
 // The pages printed, in order, for a document of `total` pages.
 QList<int> printSequence(const QPrinter& printer, int total);
 // The message for a job that did not end in print; empty for Printed.

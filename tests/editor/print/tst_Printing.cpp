@@ -293,23 +293,29 @@ private slots:
         QTest::addColumn<QString>("range");
         QTest::addColumn<int>("copies");
         QTest::addColumn<bool>("collate");
+        QTest::addColumn<bool>("lastFirst");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("all") << "" << 1 << true << QList<int>{1, 2, 3, 4, 5};
-        QTest::newRow("2-3") << "2-3" << 1 << true << QList<int>{2, 3};
-        QTest::newRow("1,4-5") << "1,4-5" << 1 << true << QList<int>{1, 4, 5};
+        QTest::newRow("all") << "" << 1 << true << false << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("2-3") << "2-3" << 1 << true << false << QList<int>{2, 3};
+        QTest::newRow("1,4-5") << "1,4-5" << 1 << true << false << QList<int>{1, 4, 5};
         QTest::newRow("two copies collated")
-            << "" << 2 << true << QList<int>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5};
-        QTest::newRow("2-3 twice, not collated") << "2-3" << 2 << false << QList<int>{2, 2, 3, 3};
-        QTest::newRow("beyond the end") << "4-9" << 1 << true << QList<int>{4, 5};
+            << "" << 2 << true << false << QList<int>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5};
+        QTest::newRow("2-3 twice, not collated")
+            << "2-3" << 2 << false << false << QList<int>{2, 2, 3, 3};
+        QTest::newRow("beyond the end") << "4-9" << 1 << true << false << QList<int>{4, 5};
+        QTest::newRow("last page first") << "2-4" << 1 << true << true << QList<int>{4, 3, 2};
     }
     void pageRangeAndCopies() {
         QFETCH(QString, range);
         QFETCH(int, copies);
         QFETCH(bool, collate);
+        QFETCH(bool, lastFirst);
         QFETCH(QList<int>, expected);
         frmNotePad* doc = start(numberedLines(250));
         const QStringList whole = firstLines(printed(doc));
         QCOMPARE(whole.size(), 5);
+        // The dialog knows how many pages a range can name.
+        QCOMPARE(prompt->last().pageCount, 5);
         prompt->onPrinterChosen = [&](QPrinter& chosen) {
             chosen.setOutputFileName(pdf);
             if (!range.isEmpty()) {
@@ -318,8 +324,10 @@ private slots:
             }
             chosen.setCopyCount(copies);
             chosen.setCollateCopies(collate);
+            chosen.setPageOrder(lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
         };
         const QStringList pages = firstLines(printed(doc));
+        modPrint::Printer().setPageOrder(QPrinter::FirstPageFirst);
         QVERIFY(prompt->messages().isEmpty());
         QList<int> numbers;
         for (const QString& first : pages)
