@@ -47,6 +47,7 @@ struct FolderRequest {
 struct PrintRequest {
     QString title;
     bool selection = false; // pre-selects the dialog's "selection" choice
+    int pageCount = 0;      // the pages a range may name; 0 when not known
 };
 
 // Every prompt a program shows goes through this seam: the Qt implementation
@@ -65,7 +66,7 @@ public:
     virtual bool chooseFont(QWidget* parent, const QString& title, QFont& font) = 0;
     virtual bool chooseColor(QWidget* parent, const QString& title, QColor& color) = 0;
     virtual bool choosePrinter(QWidget* parent, const QString& title, QPrinter& printer) = 0;
-    // The print dialog (page numbers not offered) and the print setup dialog
+    // The print dialog (with page range and copies) and the print setup dialog
     // (printer, paper, orientation); both change `printer` and return true on OK.
     virtual bool printDialog(QWidget* parent, const PrintRequest& request, QPrinter& printer) {
         return choosePrinter(parent, request.title, printer);

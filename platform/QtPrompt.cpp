@@ -160,8 +160,11 @@ bool QtPrompt::printDialog(QWidget* parent, const PrintRequest& request, QPrinte
     QPrintDialog dialog(&printer, parent);
     if (!request.title.isEmpty())
         dialog.setWindowTitle(request.title);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, request.selection);
+    if (request.pageCount > 0)
+        dialog.setMinMax(1, request.pageCount);
     printer.setPrintRange(request.selection ? QPrinter::Selection : QPrinter::AllPages);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -1,5 +1,6 @@
 #include "ScriptedPrompt.h"
 
+#include <QPrinter>
 #include <QStringList>
 
 namespace platform {
@@ -108,7 +109,10 @@ bool ScriptedPrompt::printDialog(QWidget* parent, const PrintRequest& request, Q
     Record record{Kind::Printer, request.title};
     record.parent = parent;
     record.selection = request.selection;
+    record.pageCount = request.pageCount;
     records.append(record);
+    // As the real dialog: every print starts from the whole document.
+    printer.setPrintRange(request.selection ? QPrinter::Selection : QPrinter::AllPages);
     const bool accepted = next().toBool();
     if (accepted && onPrinterChosen)
         onPrinterChosen(printer);

@@ -31,6 +31,7 @@ public:
         QString defaultName;
         QWidget* parent = nullptr;
         bool selection = false;  // print dialog: the selection choice was pre-selected
+        int pageCount = 0;       // print dialog: the pages offered for a range
         bool printSetup = false; // Printer kind: the print setup dialog
     };
 

@@ -1,9 +1,12 @@
 // Prints the speed of printing and the preview on a document of about 500
 // pages (A4, 25 mm margins, 10 pt monospaced): opening the preview and then
 // showing its last page, printing it to a PDF file, and the memory the
-// preview holds while page after page is shown.
+// preview holds while page after page is shown; then the preview's opening
+// on a document of about 6,800 pages (28 MB) and on one long paragraph.
 //   print_bench [--quick]
 #include "BenchSupport.h"
+#include "FormatRange.h"
+#include "PrintPages.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "SettingsStore.h"
@@ -23,12 +26,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
 
 double elapsedMs(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Processor time of the process in milliseconds.
+double cpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // Resident memory of the process in MB.
@@ -73,6 +84,7 @@ int main(int argc, char** argv) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     const QString pdf = home.filePath(QStringLiteral("bench.pdf"));
     printer.setOutputFileName(pdf);
+    prompt.onPrinterChosen = [&](QPrinter& chosen) { chosen.setOutputFileName(pdf); };
 
     // Preview: load (compose, count, draw page 1), then show the last page.
     QElapsedTimer timer;
@@ -111,6 +123,33 @@ int main(int argc, char** argv) {
     std::printf("Printing %d pages to PDF: %.0f ms (goal under 5000 ms), %.1f MB file%s\n", pages,
                 printMs, double(QFileInfo(pdf).size()) / (1024 * 1024),
                 prompt.messages().isEmpty() ? "" : " - FAILED");
+
+    // A 28 MB document of about 6,800 pages: the preview counts them all.
+    const QString big = makeText(quick ? 40000 : 400000);
+    document->Text1->setText(big);
+    timer.restart();
+    const double cpuBefore = cpuMs();
+    preview = std::make_unique<frmDocPreview>(document);
+    preview->Form_Load();
+    std::printf("Preview of a %.0f MB document (%d pages): open %.0f ms, %.0f ms of processor "
+                "time (goal under 3000 ms)\n",
+                double(big.size()) / 1e6, preview->TotalPages, elapsedMs(timer),
+                cpuMs() - cpuBefore);
+    preview.reset();
+    // Its steps in processor time (steadier than the clock on a busy machine):
+    // compose, find the paragraphs, count the pages.
+    double mark = cpuMs();
+    const modPrint::PrintText composed = modPrint::ComposePrintText(document);
+    const double composeMs = cpuMs() - mark;
+    mark = cpuMs();
+    const auto range = modPrint::printLayout(composed, &printer);
+    const double layoutMs = cpuMs() - mark;
+    mark = cpuMs();
+    const auto geometry = modPrint::pageGeometry(printer, modPrint::settings());
+    PrintPages bigPages(*range, modPrint::toDevice(geometry.text, printer.resolution()));
+    bigPages.count();
+    std::printf("  of which composing %.0f ms, finding paragraphs %.0f ms, counting %.0f ms\n",
+                composeMs, layoutMs, cpuMs() - mark);
 
     // One paragraph of 1 MB (no line breaks): pages cost what they show.
     QString paragraph;

@@ -2,11 +2,14 @@
 
 #include "SettingsStore.h"
 
+#include <algorithm>
+
 namespace {
 const QString section = QStringLiteral("Print");
 
 qint16 margin(const QString& key) {
-    return qint16(SettingsStore::readInt(section, key, 25));
+    return qint16(
+        std::clamp(SettingsStore::readInt(section, key, 25), 0, int(PrintSettings::LargestMargin)));
 }
 } // namespace
 

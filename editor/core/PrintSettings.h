@@ -12,7 +12,11 @@ struct PrintSettings {
     qint16 gTopMargin = 25;
     qint16 gBottomMargin = 25;
 
-    // From section "Print" (defaults where absent).
+    // The largest margin in millimetres whose twips (x 57) fit 16 bits.
+    static constexpr qint16 LargestMargin = 574;
+
+    // From section "Print" (defaults where absent); a margin outside 0 to
+    // LargestMargin counts as the nearer end.
     void load();
     // Back to section "Print" as decimal text.
     void store() const;

@@ -527,6 +527,7 @@ void frmNotePad::Form_Unload() {
     if (!main->documents().AnyDocumentOpen())
         main->recentFiles().RefreshRecentMenus();
     main->ChildStatusChanged();
+    emit unloaded();
 }
 
 // ---------------------------------------------------------------- text box events

@@ -115,6 +115,10 @@ public slots:
     void SearchFindFiles();
     void DrawLines();
 
+signals:
+    // The document closed; the window waits in its slot for reuse.
+    void unloaded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

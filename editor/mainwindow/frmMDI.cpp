@@ -23,6 +23,7 @@
 #include "frmSplash.h"
 #include "frmTip.h"
 #include "modFileIO.h"
+#include "modPrint.h"
 
 #include <QAction>
 #include <QApplication>
@@ -173,6 +174,7 @@ void frmMDI::Form_Load(frmSplash* splash, const QString& commandLine) {
         placeFromSettings();
         showBarsFromSettings();
         printSettings.load();
+        modPrint::fitMargins(printSettings, modPrint::Printer());
         if (!QDir::setCurrent(platform::AppPaths::programFolder()))
             throw std::runtime_error("The program's folder cannot be made the current folder.");
         table = DocumentTable();

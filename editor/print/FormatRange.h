@@ -3,7 +3,8 @@
 #include <QFont>
 #include <QList>
 #include <QString>
-#include <QStringList>
+
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
@@ -18,6 +19,11 @@ class QRectF;
 // character it did not place; it always places at least one line or returns
 // NoProgress, so a page loop built on it cannot run forever. A paragraph cut
 // by a page break is laid out again from the cut, which gives the same lines.
+//
+// Counting (no painter) skips the full layout of a paragraph that surely
+// makes one line of the font's own height: only the primary font's
+// characters of simple scripts, whose advances with a margin for kerning
+// add up to less than the width. Every other paragraph is laid out as drawn.
 class FormatRange {
 public:
     static constexpr int NoProgress = -1;
@@ -28,6 +34,12 @@ public:
 
     int textLength() const { return length; }
 
+    // Tab stops every `points` (1/72 inch) on the page; by default every
+    // eight spaces of the font.
+    void setTabStopPoints(qreal points);
+    // Lays out every paragraph in full, also when counting (for tests).
+    void setShortcuts(bool on) { shortcuts = on; }
+
     // Lays out whole lines from `first` into `rect` (pixels of the measuring
     // device). Draws them with `painter` when it is given; the painter maps
     // the measuring device's pixels onto its own device. Returns the first
@@ -37,12 +49,19 @@ public:
 
 private:
     int paragraphAt(int position) const;
+    int paragraphLength(int paragraph) const;
+    bool surelyOneLine(int paragraph, qreal width) const;
+    qreal advance(QChar c) const;
 
-    QStringList paragraphs;
+    QString text;
     QList<int> starts; // logical position of each paragraph
     int length = 0;
     QFont font;
     QPaintDevice* device = nullptr;
-    qreal tabStop = 0;
+    qreal tabStop = 0;        // in the measuring device's pixels
+    qreal tabOptionScale = 1; // QTextOption's tab distance per device pixel
+    qreal lineHeight = 0;     // one line of the primary font
     int chunk = 8192;
+    bool shortcuts = true;
+    mutable std::vector<qreal> advances; // simple-script characters; < 0: unknown
 };

@@ -1,5 +1,7 @@
 #include "MarginRule.h"
 
+#include "PrintSettings.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -52,8 +54,16 @@ int boxNumber(const QString& text) {
 }
 
 qint16 storedMargin(const QString& text) {
-    const double value = std::min(leadingNumber(text), 574.0);
+    const double value = std::min(leadingNumber(text), double(PrintSettings::LargestMargin));
     return qint16(std::nearbyint(value)); // the default rounding is halves to even
+}
+
+qint16 fit(int marginMm, int page) {
+    const int margin = std::clamp(marginMm, 0, int(PrintSettings::LargestMargin));
+    const double most = limit(page);
+    if (page > 0 && margin > most)
+        return storedMargin(limitText(most));
+    return qint16(margin);
 }
 
 QString limitText(double value) {

@@ -28,6 +28,10 @@ int boxNumber(const QString& text);
 // The box's text as the stored margin: rounded halves to even, 0 to 574
 // (the largest margin whose twips fit 16 bits).
 qint16 storedMargin(const QString& text);
+// A margin read from the settings, through the dialog's rules: a negative
+// one counts 0, a larger one the most a margin can be, and one over 35 % of
+// `pageMm` what the dialog stores for the adjusted box.
+qint16 fit(int marginMm, int pageMm);
 // The limit written back into a box ("73" or "73.5").
 QString limitText(double limit);
 

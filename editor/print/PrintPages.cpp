@@ -7,8 +7,9 @@
 PrintPages::PrintPages(const FormatRange& layout, const QRectF& textRect)
     : range(layout), rect(textRect) {}
 
-bool PrintPages::count(const std::function<void()>& between) {
+bool PrintPages::count(const std::function<bool(int next)>& between) {
     starts = {0};
+    wasStopped = false;
     int first = 0;
     while (true) {
         const int next = range.format(first, rect);
@@ -20,8 +21,11 @@ bool PrintPages::count(const std::function<void()>& between) {
             return true;
         starts.append(next);
         first = next;
-        if (between)
-            between();
+        if (between && !between(next)) {
+            starts = {0};
+            wasStopped = true;
+            return false;
+        }
     }
 }
 

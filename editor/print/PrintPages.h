@@ -15,9 +15,12 @@ class PrintPages {
 public:
     PrintPages(const FormatRange& range, const QRectF& textRect);
 
-    // Lays out all pages without drawing; `between` runs after each page.
-    // False when a page cannot hold a single line.
-    bool count(const std::function<void()>& between = {});
+    // Lays out all pages without drawing. `between` runs after each page
+    // with the first character of the next one; when it returns false the
+    // count stops. False when a page cannot hold a single line or the count
+    // was stopped (then `stopped()`).
+    bool count(const std::function<bool(int next)>& between = {});
+    bool stopped() const { return wasStopped; }
     // At least 1 once counted (an empty text still has its page).
     int pageCount() const { return int(starts.size()); }
     // First character of page n (1-based, clamped to the pages there are).
@@ -30,4 +33,5 @@ private:
     const FormatRange& range;
     QRectF rect;
     QList<int> starts;
+    bool wasStopped = false;
 };

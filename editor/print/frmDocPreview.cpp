@@ -7,19 +7,24 @@
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "Twips.h"
+#include "frmMDI.h"
 #include "frmNotePad.h"
 #include "modPrint.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -40,6 +45,12 @@ QComboBox* fixedList(const char* name, const QString& accessible) {
     return list;
 }
 
+// A document window in use: not closed, its slot not free for reuse.
+bool isOpen(frmNotePad* document) {
+    frmMDI* main = frmMDI::instance();
+    return document && main && main->openDocuments().contains(document);
+}
+
 void letEventsRun() {
     QCoreApplication::processEvents();
 }
@@ -54,7 +65,14 @@ frmDocPreview::frmDocPreview(frmNotePad* owner, QWidget* parent)
     setObjectName(QStringLiteral("frmDocPreview"));
     setWindowTitle(QStringLiteral("Preview"));
     buildControls();
+    addPageKeys();
     resize(760, 640);
+    // The preview shows one document: when that closes, the preview ends.
+    if (owner)
+        connect(owner, &frmNotePad::unloaded, this, [this] {
+            documentClosed = true;
+            reject();
+        });
 }
 
 frmDocPreview::~frmDocPreview() = default;
@@ -98,11 +116,13 @@ void frmDocPreview::buildControls() {
     grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     PicZ->setPalette(grey);
     PicZ->hide();
+    PicZ->installEventFilter(this);
     for (int level = 1; level <= PreviewZoom::Levels; ++level) {
         QLabel* picture = new QLabel(PicZ);
         picture->setObjectName(QStringLiteral("Pic%1").arg(level));
         picture->setAccessibleName(QStringLiteral("Page at %1 %").arg(PreviewZoom::text(level)));
         picture->hide();
+        picture->installEventFilter(this); // the wheel over the page
         Pic[level - 1] = picture;
     }
     VScroll1 = new QScrollBar(Qt::Vertical, this);
@@ -136,6 +156,21 @@ void frmDocPreview::buildControls() {
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmDocPreview::hScroll);
 }
 
+void frmDocPreview::addPageKeys() {
+    // Window-wide keys, so they turn pages wherever the focus is.
+    const auto key = [this](QKeySequence sequence, void (frmDocPreview::*turn)()) {
+        auto* action = new QAction(this);
+        action->setShortcut(sequence);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, turn);
+        addAction(action);
+    };
+    key(QKeySequence(Qt::Key_PageUp), &frmDocPreview::cmdPrevPage_Click);
+    key(QKeySequence(Qt::Key_PageDown), &frmDocPreview::cmdNextPage_Click);
+    key(QKeySequence(Qt::Key_Home), &frmDocPreview::showFirstPage);
+    key(QKeySequence(Qt::Key_End), &frmDocPreview::showLastPage);
+}
+
 void frmDocPreview::showFromMenu(frmNotePad* owner) {
     if (modPrint::printerMissing(owner, QStringLiteral("No printer found! Preview not possible.")))
         return;
@@ -158,9 +193,9 @@ void frmDocPreview::failLoading() {
 
 bool frmDocPreview::Form_Load() {
     resizeME();
-    if (!document)
+    if (!isOpen(document) || documentClosed)
         return false;
-    modPrint::ComposePrintText(document);
+    const modPrint::PrintText composed = modPrint::ComposePrintText(document);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QPrinter& printer = modPrint::Printer();
     if (modPrint::PaperSize(printer) == 0) {
@@ -183,11 +218,14 @@ bool frmDocPreview::Form_Load() {
     drawScaleX = PicX.width() / page.width();
     drawScaleY = PicX.height() / page.height();
 
-    range =
-        std::make_unique<FormatRange>(document->rtfTmp->Text(), document->rtfTmp->Font(), &printer);
+    range = modPrint::printLayout(composed, &printer);
     pages = std::make_unique<PrintPages>(*range,
                                          modPrint::toDevice(geometry.text, printer.resolution()));
     TotalPages = PageCtnProc();
+    if (TotalPages == 0 && pages->stopped()) { // cancelled, or the document closed
+        QApplication::restoreOverrideCursor();
+        return false;
+    }
     if (TotalPages == 0) {
         QApplication::restoreOverrideCursor();
         platform::messageBox(this, modPrint::noRoomMessage(), platform::MsgButtons::Ok,
@@ -220,11 +258,31 @@ bool frmDocPreview::Form_Load() {
     QApplication::restoreOverrideCursor();
     PicZ->show();
     setZoomLevel(PreviewZoom::Levels);
-    return true;
+    return !documentClosed; // events ran while the pictures were made
 }
 
 int frmDocPreview::PageCtnProc() {
-    if (!pages->count(letEventsRun))
+    // A long count shows its progress with Cancel. The progress window is
+    // modal, so the main window cannot close the document meanwhile; before
+    // it shows, only events that are not the user's run.
+    QWidget* owner = document ? document->window() : nullptr;
+    QProgressDialog progress(QStringLiteral("Counting pages..."), QStringLiteral("Cancel"), 0,
+                             std::max(range->textLength(), 1), owner);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(400);
+    // Events run after the first page, then every 40 ms.
+    QElapsedTimer sinceEvents;
+    const auto between = [&](int next) {
+        if (sinceEvents.isValid() && sinceEvents.elapsed() < 40)
+            return !documentClosed;
+        progress.setValue(next);
+        QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
+        sinceEvents.start();
+        return !progress.wasCanceled() && !documentClosed;
+    };
+    if (!pages->count(between))
         return 0;
     return pages->pageCount();
 }
@@ -404,8 +462,67 @@ void frmDocPreview::cmdZoomOut_Click() {
     setZoomLevel(PreviewZoom::zoomOut(ZoomLevel));
 }
 
+void frmDocPreview::showFirstPage() {
+    if (TotalPages > 0)
+        choosePage(1);
+}
+
+void frmDocPreview::showLastPage() {
+    if (TotalPages > 0)
+        choosePage(TotalPages);
+}
+
+bool frmDocPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && TotalPages > 0) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmDocPreview::wheelEvent(QWheelEvent* event) {
+    if (TotalPages == 0)
+        return QDialog::wheelEvent(event);
+    event->accept();
+    wheelTurn += event->angleDelta().y();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // One zoom level a notch.
+        for (; wheelTurn >= 120; wheelTurn -= 120)
+            cmdZoomIn_Click();
+        for (; wheelTurn <= -120; wheelTurn += 120)
+            cmdZoomOut_Click();
+        return;
+    }
+    const int pixels = wheelTurn / 2; // 60 pixels a notch
+    wheelTurn -= pixels * 2;
+    if (pixels != 0)
+        scrollOrTurn(-pixels);
+}
+
+// Scrolls the page; a page already scrolled to its end gives way to the
+// next (or the previous) page.
+void frmDocPreview::scrollOrTurn(int pixels) {
+    const int shown = cboPageNo->currentIndex() + 1;
+    if (pixels > 0 && VScroll1->value() >= VScroll1->maximum()) {
+        if (shown < TotalPages) {
+            choosePage(shown + 1);
+            VScroll1->setValue(0);
+        }
+        return;
+    }
+    if (pixels < 0 && VScroll1->value() <= 0) {
+        if (shown > 1) {
+            choosePage(shown - 1);
+            VScroll1->setValue(VScroll1->maximum());
+        }
+        return;
+    }
+    VScroll1->setValue(VScroll1->value() + pixels);
+}
+
 void frmDocPreview::cmdPrint_Click() {
-    if (document)
+    // Prints the document shown, never one that took its window since.
+    if (document && !documentClosed)
         document->printText();
     accept();
 }

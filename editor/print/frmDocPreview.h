@@ -18,9 +18,10 @@ class frmNotePad;
 
 // The print preview: the composed print text of a document page by page, as
 // printing lays it out, at five zoom levels inside a grey viewport with
-// scroll bars. The page starts are found once when the window loads; a page
-// is drawn from its start when it is shown, so only the shown page's
-// pictures are held.
+// scroll bars. The page starts are found once when the window loads (a long
+// count shows its progress and can be cancelled); a page is drawn from its
+// start when it is shown, so only the shown page's pictures are held. The
+// preview belongs to its document and ends when that closes.
 class frmDocPreview : public QDialog {
     Q_OBJECT
 public:
@@ -32,8 +33,9 @@ public:
     // The toolbar's PrintPreview: the window, modal.
     static void showModal(frmNotePad* document);
 
-    // The loading steps. False when no page can hold a line (the message is
-    // shown and the window should not open).
+    // The loading steps. False when the window should not open: no page can
+    // hold a line (the message is shown), the count was cancelled, or the
+    // document closed meanwhile.
     bool Form_Load();
 
     int PageCtnProc();
@@ -73,11 +75,20 @@ public:
     QLabel* panel1 = nullptr;
     QLabel* panel2 = nullptr;
 
+    // Home and End keys.
+    void showFirstPage();
+    void showLastPage();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Scrolls the page and turns pages at its ends; with Ctrl, zooms.
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    void addPageKeys();
+    void scrollOrTurn(int pixels);
     QLabel* visiblePicture() const { return Pic[ZoomLevel - 1]; }
     void choosePage(int page);
     void setZoomLevel(int level);
@@ -93,4 +104,6 @@ private:
     qreal drawScaleX = 1;
     qreal drawScaleY = 1;
     int shownPage = 1;
+    int wheelTurn = 0;           // wheel angle not yet used, eighths of a degree
+    bool documentClosed = false; // the document shown closed under the preview
 };

@@ -32,7 +32,6 @@ namespace {
 const char* const marginNames[4] = {"Left", "Right", "Top", "Bottom"};
 const QSize portraitTwips(1335, 1935);
 const int shadowOffsetTwips = 110;
-const int largestMargin = 574; // its twips still fit 16 bits
 
 // The dotted rectangle of the text area.
 class MarginShape : public QWidget {
@@ -84,7 +83,7 @@ qint16& margin(PrintSettings& settings, const QString& name) {
 // One millimetre more or less, as the up-down controls and arrow keys give it.
 void stepMargin(QLineEdit* box, int step) {
     const int value = MarginRule::boxNumber(box->text()) + step;
-    box->setText(QString::number(std::clamp(value, 0, largestMargin)));
+    box->setText(QString::number(std::clamp(value, 0, int(PrintSettings::LargestMargin))));
 }
 
 } // namespace

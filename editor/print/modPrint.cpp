@@ -2,6 +2,8 @@
 
 #include "Clock.h"
 #include "FormatRange.h"
+#include "MarginRule.h"
+#include "PrintPages.h"
 #include "PrintSettings.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
@@ -10,14 +12,21 @@
 #include "modFileIO.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace modPrint {
 
@@ -83,14 +92,41 @@ QString ExpandPrintMacros(const QString& text, const frmNotePad* fallback) {
 }
 
 QString composePrintText(const QString& header, const QString& text, const QString& footer) {
-    return header + lineEnd + lineEnd + text + lineEnd + lineEnd + footer;
+    // One copy of the text, however long it is.
+    QString composed;
+    composed.reserve(header.size() + text.size() + footer.size() + 4 * lineEnd.size());
+    composed.append(header).append(lineEnd).append(lineEnd).append(text);
+    composed.append(lineEnd).append(lineEnd).append(footer);
+    return composed;
 }
 
-void ComposePrintText(frmNotePad* document) {
+namespace {
+// The screen's tab stops in points: the same distance on paper.
+qreal screenTabStopPoints(const RichTextBox& box) {
+    const QPlainTextEdit* edit = box.editor();
+    return edit->tabStopDistance() * 72.0 / edit->logicalDpiX();
+}
+} // namespace
+
+PrintText ComposePrintText(const frmNotePad* document) {
     const PrintSettings& print = settings();
-    const QString header = ExpandPrintMacros(print.Header, document);
-    const QString footer = ExpandPrintMacros(print.Footer, document);
-    document->rtfTmp->setText(composePrintText(header, document->Text1->Text(), footer));
+    // The document printed names itself, also when another window is active.
+    const QString caption = document->caption();
+    const QString header =
+        ExpandPrintMacros(print.Header, caption, platform::clock().now(), QLocale());
+    const QString footer =
+        ExpandPrintMacros(print.Footer, caption, platform::clock().now(), QLocale());
+    PrintText composed;
+    composed.text = composePrintText(header, document->Text1->Text(), footer);
+    composed.font = document->Text1->Font();
+    composed.tabStopPoints = screenTabStopPoints(*document->Text1);
+    return composed;
+}
+
+std::unique_ptr<FormatRange> printLayout(const PrintText& text, QPaintDevice* device) {
+    auto range = std::make_unique<FormatRange>(text.text, text.font, device);
+    range->setTabStopPoints(text.tabStopPoints);
+    return range;
 }
 
 namespace {
@@ -250,48 +286,126 @@ PageGeometry pageGeometry(const QPrinter& printer, const PrintSettings& margins)
                         margins.gRightMargin * 57, margins.gBottomMargin * 57);
 }
 
-PrintOutcome PrintRichText(RichTextBox& box, int left, int top, int right, int bottom) {
-    QPrinter& printer = Printer();
-    PrintOutcome outcome;
-    const FormatRange range(box.Text(), box.Font(), &printer);
-    const PageGeometry geometry = pageGeometry(printer, left, top, right, bottom);
-    const QRectF text = toDevice(geometry.text, printer.resolution());
-    // Every page has the same room: one that cannot hold a line stops the
-    // job before it starts.
-    if (range.format(0, text) == FormatRange::NoProgress)
-        return {PrintOutcome::NoRoom};
+QList<int> printSequence(const QPrinter& printer, int total) {
+    const QPageRanges ranges = printer.pageRanges();
+    const bool someOnly = printer.printRange() == QPrinter::PageRange && !ranges.isEmpty();
+    QList<int> chosen;
+    for (int page = 1; page <= total; ++page)
+        if (!someOnly || ranges.contains(page))
+            chosen << page;
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(chosen.begin(), chosen.end());
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(printer.copyCount(), 1);
+    QList<int> sequence;
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy)
+            sequence << chosen;
+    } else {
+        for (int page : chosen)
+            for (int copy = 0; copy < copies; ++copy)
+                sequence << page;
+    }
+    return sequence;
+}
+
+namespace {
+
+// Draws the pages of `sequence` on a device already begun by `painter`;
+// `newPage` starts each page after the first. False when it fails.
+bool drawPages(QPainter& painter, const PrintPages& pages, const QList<int>& sequence,
+               const std::function<bool()>& newPage) {
+    painter.setPen(Qt::black);
+    for (int i = 0; i < sequence.size(); ++i) {
+        if (i > 0 && !newPage())
+            return false;
+        pages.draw(sequence[i], &painter);
+    }
+    return true;
+}
+
+// A PDF file goes through a save file: a failed job leaves the old file.
+// A device or a pipe named as the target is written directly: it cannot
+// be replaced.
+PrintOutcome printToPdf(QPrinter& printer, const PrintPages& pages, const QList<int>& sequence) {
+    const QString target = printer.outputFileName();
+    if (target.isEmpty())
+        return {PrintOutcome::Failed, failureReason(printer)};
+    const QFileInfo info(target);
+    std::unique_ptr<QFileDevice> file;
+    if (info.exists() && !info.isFile())
+        file = std::make_unique<QFile>(target);
+    else
+        file = std::make_unique<QSaveFile>(target);
+    auto* saveFile = qobject_cast<QSaveFile*>(file.get());
+    const auto failed = [&] {
+        const QString reason = file->errorString();
+        if (saveFile)
+            saveFile->cancelWriting();
+        return PrintOutcome{PrintOutcome::Failed,
+                            QStringLiteral("the file %1 could not be written (%2).")
+                                .arg(info.absoluteFilePath(), reason)};
+    };
+    if (!file->open(QIODevice::WriteOnly))
+        return failed();
+    QPdfWriter writer(file.get());
+    writer.setResolution(printer.resolution());
+    writer.setPageLayout(printer.pageLayout());
+    writer.setTitle(printer.docName());
+    writer.setCreator(printer.creator());
+    writer.setPdfVersion(printer.pdfVersion());
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        outcome = {PrintOutcome::Failed, failureReason(printer)};
+    if (!painter.begin(&writer))
+        return failed();
+    const bool drawn = drawPages(painter, pages, sequence, [&] { return writer.newPage(); });
+    // A write that fails only when the last bytes go out is seen by flush.
+    bool written = painter.end() && drawn && file->flush() && file->error() == QFileDevice::NoError;
+    if (written && saveFile) {
+        written = saveFile->commit();
+    } else if (written) {
+        file->close();
+        written = file->error() == QFileDevice::NoError;
+    }
+    if (!written)
+        return failed();
+    return {PrintOutcome::Printed, QString(), int(sequence.size())};
+}
+
+PrintOutcome printOnPrinter(QPrinter& printer, const PrintPages& pages,
+                            const QList<int>& sequence) {
+    QPainter painter;
+    bool printed = painter.begin(&printer);
+    if (printed) {
+        printed = drawPages(painter, pages, sequence, [&] { return printer.newPage(); });
+        printed = painter.end() && printed && printer.printerState() != QPrinter::Error;
+    }
+    if (!printed) {
+        const PrintOutcome outcome{PrintOutcome::Failed, failureReason(printer)};
+        // A job that failed to start can leave the printer busy for good.
         resetPrinter();
         return outcome;
     }
-    painter.setPen(Qt::black);
-    int first = 0;
-    while (true) {
-        const int next = range.format(first, text, &painter);
-        if (next == FormatRange::NoProgress) { // a line taller than the rest
-            printer.abort();
-            painter.end();
-            resetPrinter();
-            return {PrintOutcome::NoRoom};
-        }
-        ++outcome.pages;
-        if (next >= range.textLength())
-            break;
-        if (!printer.newPage()) {
-            painter.end();
-            outcome = {PrintOutcome::Failed, failureReason(printer)};
-            resetPrinter();
-            return outcome;
-        }
-        first = next;
-    }
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
-        outcome = {PrintOutcome::Failed, failureReason(printer)};
-        resetPrinter();
-    }
-    return outcome;
+    return {PrintOutcome::Printed, QString(), int(sequence.size())};
+}
+
+} // namespace
+
+PrintOutcome PrintRichText(const PrintText& text, int left, int top, int right, int bottom) {
+    QPrinter& printer = Printer();
+    const std::unique_ptr<FormatRange> range = printLayout(text, &printer);
+    const PageGeometry geometry = pageGeometry(printer, left, top, right, bottom);
+    PrintPages pages(*range, toDevice(geometry.text, printer.resolution()));
+    if (!pages.count())
+        return {PrintOutcome::NoRoom};
+    const QList<int> sequence = printSequence(printer, pages.pageCount());
+    if (sequence.isEmpty())
+        return {PrintOutcome::Failed,
+                QStringLiteral("the pages chosen are not in it (it has %1).")
+                    .arg(pages.pageCount() == 1
+                             ? QStringLiteral("1 page")
+                             : QStringLiteral("%1 pages").arg(pages.pageCount()))};
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printToPdf(printer, pages, sequence);
+    return printOnPrinter(printer, pages, sequence);
 }
 
 QString noRoomMessage() {
@@ -311,19 +425,49 @@ QString outcomeMessage(const PrintOutcome& outcome) {
     return QStringLiteral("The document was not printed: ") + outcome.reason;
 }
 
+void proposeOutputName(QPrinter& printer, const frmNotePad* document) {
+    const QString name = modFileIO::FileNamePart(document->caption());
+    printer.setDocName(name);
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return;
+    const QString last = printer.outputFileName();
+    const QString folder =
+        last.isEmpty() ? modFileIO::dialogStartFolder() : QFileInfo(last).absolutePath();
+    const QString base = QFileInfo(name).completeBaseName();
+    printer.setOutputFileName(
+        QDir(folder).filePath((base.isEmpty() ? name : base) + QStringLiteral(".pdf")));
+}
+
+void fitMargins(PrintSettings& margins, const QPrinter& printer) {
+    const QSize paper = paperTwips(printer);
+    const int widthMm = PaperSize(printer) == 0 ? 0 : MarginRule::pageMm(paper.width());
+    const int heightMm = PaperSize(printer) == 0 ? 0 : MarginRule::pageMm(paper.height());
+    margins.gLeftMargin = MarginRule::fit(margins.gLeftMargin, widthMm);
+    margins.gRightMargin = MarginRule::fit(margins.gRightMargin, widthMm);
+    margins.gTopMargin = MarginRule::fit(margins.gTopMargin, heightMm);
+    margins.gBottomMargin = MarginRule::fit(margins.gBottomMargin, heightMm);
+}
+
+int countPages(const PrintText& text, QPrinter& printer) {
+    const std::unique_ptr<FormatRange> range = printLayout(text, &printer);
+    PrintPages pages(*range,
+                     toDevice(pageGeometry(printer, settings()).text, printer.resolution()));
+    return pages.count() ? pages.pageCount() : 0;
+}
+
 void printText(frmNotePad* document) {
     if (!document)
         return;
-    ComposePrintText(document);
+    const PrintText composed = ComposePrintText(document);
     platform::PrintRequest request;
     request.selection = document->Text1->SelLength() > 0;
-    // The job's name in the queue, and the name the dialog offers a PDF file.
-    Printer().setDocName(modFileIO::FileNamePart(document->caption()));
+    request.pageCount = countPages(composed, Printer());
+    proposeOutputName(Printer(), document);
     if (!platform::prompt().printDialog(document, request, Printer()))
         return;
     const PrintSettings& margins = settings();
     const PrintOutcome outcome =
-        PrintRichText(*document->rtfTmp, margins.gLeftMargin * 57, margins.gTopMargin * 57,
+        PrintRichText(composed, margins.gLeftMargin * 57, margins.gTopMargin * 57,
                       margins.gRightMargin * 57, margins.gBottomMargin * 57);
     if (outcome.kind != PrintOutcome::Printed)
         platform::messageBox(document, outcomeMessage(outcome), platform::MsgButtons::Ok,

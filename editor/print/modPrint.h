@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QFont>
+#include <QList>
 #include <QRect>
 #include <QString>
 
+#include <memory>
+
+class FormatRange;
 class QDateTime;
+class QPaintDevice;
 class QLocale;
 class QPageSize;
 class QPrinter;
 class QWidget;
-class RichTextBox;
 class frmNotePad;
 struct PrintSettings;
 
@@ -36,8 +41,18 @@ PrintSettings& settings();
 
 // Header, empty line, text, empty line, footer.
 QString composePrintText(const QString& header, const QString& text, const QString& footer);
-// Composes the print text of `document` into its `rtfTmp`.
-void ComposePrintText(frmNotePad* document);
+
+// What prints: the composed text in the font the document shows now, with
+// tab stops as far apart on paper as on the screen.
+struct PrintText {
+    QString text;
+    QFont font;
+    qreal tabStopPoints = 0; // 1/72 inch
+};
+// The print text of `document`, its caption in the header and footer.
+PrintText ComposePrintText(const frmNotePad* document);
+// The layout of a print text measured on `device`.
+std::unique_ptr<FormatRange> printLayout(const PrintText& text, QPaintDevice* device);
 
 // The printer every print, preview and page setup uses: a system printer
 // when there is one, else a PDF file.
@@ -71,14 +86,29 @@ struct PrintOutcome {
     QString reason; // for Failed
     int pages = 0;
 };
-// Prints the box's whole text on Printer(), page after page. Margins in twips.
-PrintOutcome PrintRichText(RichTextBox& box, int left, int top, int right, int bottom);
+// Prints the text on Printer(), page after page: the pages the printer's
+// page range names (all without one), each as many times as its copy count
+// asks when the printer cannot make copies itself. A PDF file is written
+// beside its target and takes the target's place only when complete.
+// Margins in twips.
+PrintOutcome PrintRichText(const PrintText& text, int left, int top, int right, int bottom);
+// The pages of the text on `printer` with the print margins; 0 when a page
+// cannot hold a line.
+int countPages(const PrintText& text, QPrinter& printer);
+// The pages printed, in order, for a document of `total` pages.
+QList<int> printSequence(const QPrinter& printer, int total);
 // The message for a job that did not end in print; empty for Printed.
 QString outcomeMessage(const PrintOutcome& outcome);
 QString noRoomMessage();
 
 // The print command of a document window: compose, print dialog, print.
 void printText(frmNotePad* document);
+// Before the print dialog: the document's name for the job, and for a PDF
+// file that name with ".pdf" in the folder of the last one.
+void proposeOutputName(QPrinter& printer, const frmNotePad* document);
+// Brings margins read from the settings within the page setup's rules for
+// the printer's page: 0 to the most its twips hold, at most 35 % of the page.
+void fitMargins(PrintSettings& settings, const QPrinter& printer);
 // When the printer has no usable page: the critical box `message`, and true.
 bool printerMissing(QWidget* parent, const QString& message);
 

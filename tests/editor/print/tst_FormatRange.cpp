@@ -149,6 +149,64 @@ private slots:
         QVERIFY(!inkOutside);
     }
 
+    // Counting takes a shortcut over paragraphs that surely make one line:
+    // the pages it finds are the pages the full layout finds.
+    void countingShortcutsFindTheSamePages_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QString mixed;
+        for (int i = 0; i < 60; ++i)
+            mixed += QString("%1\t%2 caf\u00e9 \u03b1\u03b2\u03b3\r\n\r\n")
+                         .arg(i)
+                         .arg(QString(i % 9, 'w'));
+        QString scripts;
+        for (int i = 0; i < 40; ++i)
+            scripts += QString("line %1 \u4e2d\u6587 \u0639\u0631\u0628\u064a \u2192 x\r\n").arg(i);
+        QString edges; // lines about as wide as the page, spaces at their ends
+        for (int i = 0; i < 80; ++i)
+            edges += QString(20 + i % 15, 'm') + QString(i % 4, ' ') + "\r\n";
+        QTest::newRow("numbered lines") << numberedLines(200) << qreal(400);
+        QTest::newRow("tabs, empty lines, accents") << mixed << qreal(300);
+        QTest::newRow("other scripts") << scripts << qreal(300);
+        QTest::newRow("lines at the width") << edges << qreal(250);
+        QTest::newRow("long paragraphs")
+            << longParagraph(200) + "\r\nx\r\n" + longParagraph(90) << qreal(220);
+        QTest::newRow("control characters")
+            << QString("a\u0001b\r\n\u00adc\u007fd\r\n") << qreal(400);
+    }
+    void countingShortcutsFindTheSamePages() {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        FormatRange quick(text, font, &device);
+        FormatRange full(text, font, &device);
+        full.setShortcuts(false);
+        for (FormatRange* range : {&quick, &full})
+            range->setTabStopPoints(30);
+        for (qreal lines : {1.0, 3.0, 7.0, 20.0})
+            QCOMPARE(starts(quick, width, lines), starts(full, width, lines));
+    }
+
+    void tabStopsInPoints() {
+        // 96 dots an inch: a stop every 30 points is one every 40 pixels.
+        FormatRange range("a\tb", font, &device);
+        range.setTabStopPoints(30);
+        QImage page(300, 60, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        range.format(0, QRectF(0, 0, 300, 60), &painter);
+        painter.end();
+        // The "b" starts right after the stop at 40 pixels, not before it.
+        int firstInkAfterA = -1;
+        for (int x = 12; x < page.width() && firstInkAfterA < 0; ++x)
+            for (int y = 0; y < page.height(); ++y)
+                if (qGray(page.pixel(x, y)) < 128) {
+                    firstInkAfterA = x;
+                    break;
+                }
+        QVERIFY2(firstInkAfterA >= 40 && firstInkAfterA <= 43,
+                 qPrintable(QString::number(firstInkAfterA)));
+    }
+
     void startInsideALineEnd() {
         const QString text = "ab\r\ncd";
         const FormatRange range(text, font, &device);

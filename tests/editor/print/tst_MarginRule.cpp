@@ -143,6 +143,27 @@ private slots:
         QFETCH(int, number);
         QCOMPARE(MarginRule::boxNumber(text), number);
     }
+
+    // Margins read from the settings go through the dialog's rules.
+    void fitReadMargins_data() {
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("pageMm");
+        QTest::addColumn<int>("fitted");
+        QTest::newRow("within") << 25 << 209 << 25;
+        QTest::newRow("at the limit") << 73 << 209 << 73;
+        QTest::newRow("over the limit") << 74 << 209 << 73;
+        QTest::newRow("negative") << -50 << 209 << 0;
+        QTest::newRow("huge") << 99999 << 209 << 73;
+        QTest::newRow("limit ending in .5 stored even") << 80 << 213 << 74;
+        QTest::newRow("no page: the largest margin") << 99999 << 0 << 574;
+        QTest::newRow("no page: negative") << -1 << 0 << 0;
+    }
+    void fitReadMargins() {
+        QFETCH(int, margin);
+        QFETCH(int, pageMm);
+        QFETCH(int, fitted);
+        QCOMPARE(int(MarginRule::fit(margin, pageMm)), fitted);
+    }
 };
 
 QTEST_MAIN(tst_MarginRule)

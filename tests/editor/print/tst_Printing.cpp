@@ -4,6 +4,7 @@
 #include "PdfWords.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
+#include "SettingsStore.h"
 #include "frmDocPreview.h"
 #include "modPrint.h"
 
@@ -11,8 +12,13 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPageLayout>
+#include <QPageRanges>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using platform::ScriptedPrompt;
 
@@ -50,6 +56,29 @@ class tst_Printing : public QObject, MainWindowFixture {
 
     static double points(int mm) { return mm * 57 / 20.0; }
 
+    // The first numbered line of each printed page.
+    static QStringList firstLines(const PdfWords& out) {
+        QStringList first(out.pages.size());
+        for (const PdfWord& word : out.words)
+            if (word.text.startsWith("Line") && first[word.page - 1].isEmpty())
+                first[word.page - 1] = word.text;
+        return first;
+    }
+
+    // Prints `doc` with the file size limited to `bytes` (SIGXFSZ ignored,
+    // so a write past it fails as on a full disk).
+    void printedWithFileLimit(frmNotePad* doc, rlim_t bytes) {
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        printed(doc);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(home.isValid());
@@ -69,6 +98,10 @@ private slots:
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setCopyCount(1);
+        printer.setCollateCopies(true);
+        // The file the user names in the print dialog.
+        prompt->onPrinterChosen = [this](QPrinter& chosen) { chosen.setOutputFileName(pdf); };
     }
     void cleanup() {
         deleteMainWindow();
@@ -200,7 +233,7 @@ private slots:
     void failureIsReported() {
         QFETCH(QString, file);
         frmNotePad* doc = start("text");
-        modPrint::Printer().setOutputFileName(file);
+        pdf = file;
         printed(doc);
         QCOMPARE(prompt->messages().size(), 1);
         QVERIFY(prompt->messages().first().startsWith("The document was not printed: "));
@@ -227,6 +260,193 @@ private slots:
         frmDocPreview preview(doc);
         QVERIFY(!preview.Form_Load());
         QCOMPARE(prompt->messages().last(), modPrint::noRoomMessage());
+    }
+
+    void tabsAsWideAsOnScreen() {
+        frmNotePad* doc = start("a\tb\r\nxx\tc\r\nwwwwwwwwwwwwwwwwwwwww\td", 10);
+        const QPlainTextEdit* screen = doc->Text1->editor();
+        // The screen's tab stop on paper, in points.
+        const double tab = screen->tabStopDistance() * 72 / screen->logicalDpiX();
+        const PdfWords out = printed(doc);
+        QVERIFY(out.ok);
+        const double left = out.find("a").first().box.left();
+        QVERIFY(qAbs(out.find("b").first().box.left() - left - tab) < 1);
+        QVERIFY(qAbs(out.find("c").first().box.left() - left - tab) < 1);
+        // Past the first stop the text goes on at the next one.
+        const double wide = out.find("wwwwwwwwwwwwwwwwwwwww").first().box.right() - left;
+        const double next = (std::floor(wide / tab) + 1) * tab;
+        QVERIFY(qAbs(out.find("d").first().box.left() - left - next) < 1);
+        // The same number of the font's spaces as on the screen.
+        const double spaces = screen->tabStopDistance() /
+                              QFontMetricsF(doc->Text1->Font(), screen).horizontalAdvance(' ');
+        const double printedSpace =
+            QFontMetricsF(QFont(doc->Text1->Font(), &modPrint::Printer()), &modPrint::Printer())
+                .horizontalAdvance(' ') *
+            72 / modPrint::Printer().resolution();
+        QVERIFY2(
+            qAbs(tab / printedSpace - spaces) < 0.5,
+            qPrintable(
+                QString("%1 spaces printed, %2 on screen").arg(tab / printedSpace).arg(spaces)));
+    }
+
+    void pageRangeAndCopies_data() {
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<bool>("lastFirst");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("all") << "" << 1 << true << false << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("2-3") << "2-3" << 1 << true << false << QList<int>{2, 3};
+        QTest::newRow("1,4-5") << "1,4-5" << 1 << true << false << QList<int>{1, 4, 5};
+        QTest::newRow("two copies collated")
+            << "" << 2 << true << false << QList<int>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5};
+        QTest::newRow("2-3 twice, not collated")
+            << "2-3" << 2 << false << false << QList<int>{2, 2, 3, 3};
+        QTest::newRow("beyond the end") << "4-9" << 1 << true << false << QList<int>{4, 5};
+        QTest::newRow("last page first") << "2-4" << 1 << true << true << QList<int>{4, 3, 2};
+    }
+    void pageRangeAndCopies() {
+        QFETCH(QString, range);
+        QFETCH(int, copies);
+        QFETCH(bool, collate);
+        QFETCH(bool, lastFirst);
+        QFETCH(QList<int>, expected);
+        frmNotePad* doc = start(numberedLines(250));
+        const QStringList whole = firstLines(printed(doc));
+        QCOMPARE(whole.size(), 5);
+        // The dialog knows how many pages a range can name.
+        QCOMPARE(prompt->last().pageCount, 5);
+        prompt->onPrinterChosen = [&](QPrinter& chosen) {
+            chosen.setOutputFileName(pdf);
+            if (!range.isEmpty()) {
+                chosen.setPrintRange(QPrinter::PageRange);
+                chosen.setPageRanges(QPageRanges::fromString(range));
+            }
+            chosen.setCopyCount(copies);
+            chosen.setCollateCopies(collate);
+            chosen.setPageOrder(lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        };
+        const QStringList pages = firstLines(printed(doc));
+        modPrint::Printer().setPageOrder(QPrinter::FirstPageFirst);
+        QVERIFY(prompt->messages().isEmpty());
+        QList<int> numbers;
+        for (const QString& first : pages)
+            numbers << int(whole.indexOf(first)) + 1;
+        QCOMPARE(numbers, expected);
+    }
+
+    void rangeWithoutPagesSaysSo() {
+        frmNotePad* doc = start(numberedLines(10));
+        prompt->onPrinterChosen = [&](QPrinter& chosen) {
+            chosen.setOutputFileName(pdf);
+            chosen.setPrintRange(QPrinter::PageRange);
+            chosen.setPageRanges(QPageRanges::fromString("3-4"));
+        };
+        printed(doc);
+        QCOMPARE(prompt->messages().size(), 1);
+        QVERIFY(prompt->messages().first().startsWith("The document was not printed: "));
+        QVERIFY(!QFileInfo::exists(pdf));
+    }
+
+    void fontAsTheScreenShowsIt_data() {
+        QTest::addColumn<int>("lastActivation");
+        QTest::newRow("smaller") << 10;
+        QTest::newRow("too large for a page") << 400;
+    }
+    void fontAsTheScreenShowsIt() {
+        QFETCH(int, lastActivation);
+        frmNotePad* doc = start("words", lastActivation);
+        // Tools > Font, after the window's activation copied the old font.
+        prompt->queue(QFont("DejaVu Sans Mono", 20));
+        doc->findChild<QAction*>("mnuFont")->trigger();
+        QCOMPARE(doc->Text1->Font().pointSize(), 20);
+        const PdfWords out = printed(doc);
+        QVERIFY(prompt->messages().isEmpty());
+        const QRectF word = out.find("words").first().box;
+        QVERIFY2(word.height() > 17 && word.height() < 26,
+                 qPrintable(QString::number(word.height())));
+        // The preview shows the same font: as many pages, the same room.
+        frmDocPreview preview(doc);
+        QVERIFY(preview.Form_Load());
+        QCOMPARE(preview.TotalPages, int(out.pages.size()));
+    }
+
+    void pdfFailureKeepsTheOldFile() {
+        frmNotePad* doc = start(numberedLines(200));
+        const QByteArray old = "%PDF-1.4 the old good file\n";
+        {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        printedWithFileLimit(doc, 4096);
+        QCOMPARE(prompt->messages().size(), 1);
+        QVERIFY(prompt->messages().first().startsWith("The document was not printed: "));
+        QVERIFY(prompt->messages().first().contains(pdf));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(home.path()).entryList({"out.pdf*"}, QDir::Files), QStringList("out.pdf"));
+        // A print that succeeds replaces it whole.
+        file.close();
+        const PdfWords out = printed(doc);
+        QVERIFY(out.ok);
+        QCOMPARE(out.find("Line0200").size(), 1);
+    }
+
+    void printingToAFullDeviceFails() {
+        if (!QFileInfo::exists("/dev/full") || QFileInfo("/dev/full").isFile())
+            QSKIP("no /dev/full device here");
+        frmNotePad* doc = start("text");
+        pdf = "/dev/full";
+        printed(doc);
+        QCOMPARE(prompt->messages().size(), 1);
+        QVERIFY(prompt->messages().first().startsWith("The document was not printed: "));
+        QVERIFY(prompt->messages().first().contains("/dev/full"));
+        // The device is written to, never replaced (as root it could be).
+        QVERIFY(!QFileInfo("/dev/full").isFile());
+    }
+
+    void marginsFromTheSettingsFollowTheRules() {
+        // A4 portrait: 209 x 295 mm, so at most 73 mm at the sides and 103
+        // at the top and bottom.
+        const QString section = "Print";
+        SettingsStore::write(section, "gLeftMargin", "-50");
+        SettingsStore::write(section, "gRightMargin", "99999");
+        SettingsStore::write(section, "gTopMargin", "200");
+        SettingsStore::write(section, "gBottomMargin", "30");
+        frmNotePad* doc = start("some text");
+        QCOMPARE(mdi->printSettings.gLeftMargin, qint16(0));
+        QCOMPARE(mdi->printSettings.gRightMargin, qint16(73));
+        QCOMPARE(mdi->printSettings.gTopMargin, qint16(103));
+        QCOMPARE(mdi->printSettings.gBottomMargin, qint16(30));
+        const PdfWords out = printed(doc);
+        QVERIFY(prompt->messages().isEmpty());
+        QVERIFY(out.ok);
+        QCOMPARE(out.find("text").size(), 1);
+    }
+
+    void dialogProposesTheDocumentsName() {
+        frmNotePad* first = start("first text");
+        const QString folder = home.filePath("pdfs");
+        QVERIFY(QDir().mkpath(folder));
+        QString proposed;
+        prompt->onPrinterChosen = [&](QPrinter& chosen) {
+            proposed = chosen.outputFileName();
+            chosen.setOutputFileName(folder + "/chosen.pdf");
+        };
+        first->setFilePath(home.filePath("notes.txt"));
+        printed(first);
+        QCOMPARE(proposed, home.filePath("out.pdf").replace("out.pdf", "notes.pdf"));
+        // Another document: its own name, in the folder chosen last.
+        mdi->NewDocument();
+        frmNotePad* second = mdi->activeDocument();
+        QVERIFY(second != first);
+        second->setFilePath(home.filePath("report.final.txt"));
+        printed(second);
+        QCOMPARE(proposed, folder + "/report.final.pdf");
+        QCOMPARE(modPrint::Printer().docName(), QString("report.final.txt"));
     }
 };
 

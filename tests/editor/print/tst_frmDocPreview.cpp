@@ -1,5 +1,6 @@
 #include "MainToolbar.h"
 #include "MainWindowFixture.h"
+#include "PdfWords.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "frmDocPreview.h"
@@ -10,9 +11,11 @@
 #include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -63,6 +66,10 @@ private slots:
         printer.setOutputFileName(home.filePath("preview.pdf"));
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Portrait);
+        // The file the user names in the print dialog.
+        prompt->onPrinterChosen = [this](QPrinter& chosen) {
+            chosen.setOutputFileName(home.filePath("preview.pdf"));
+        };
     }
     void cleanup() {
         deleteMainWindow();
@@ -227,6 +234,174 @@ private slots:
                 document(1)->findChild<QAction*>("mnuPrintPreview")->trigger();
             QCOMPARE(title, QString("Preview"));
         }
+    }
+
+    // Shows the preview as a window with the focus where a user's click
+    // or Tab would put it.
+    static QWidget* showWithFocusOn(frmDocPreview& preview, QWidget* target) {
+        preview.setWindowModality(Qt::ApplicationModal); // as it opens
+        preview.show();
+        [&] {
+            QTRY_VERIFY(QTest::qWaitForWindowExposed(&preview));
+            preview.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&preview));
+        }();
+        target->setFocus(Qt::TabFocusReason);
+        return QApplication::focusWidget();
+    }
+
+    void pageKeys_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("on a button") << "cmdZoomIn";
+        QTest::newRow("on the page list") << "cboPageNo";
+        QTest::newRow("on the zoom list") << "cboScale";
+    }
+    void pageKeys() {
+        QFETCH(QString, focus);
+        auto preview = open(lines(300));
+        QVERIFY(preview->TotalPages >= 4);
+        QWidget* focused = showWithFocusOn(*preview, preview->findChild<QWidget*>(focus));
+        QVERIFY2(focused->objectName() == focus, focused->metaObject()->className());
+        const auto shown = [&] { return preview->cboPageNo->currentIndex() + 1; };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(shown(), 2);
+        QCOMPARE(preview->panel1->text(), QString("Page 2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(shown(), 3);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(shown(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(shown(), preview->TotalPages);
+        QVERIFY(!preview->cmdNextPage->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(shown(), preview->TotalPages);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(shown(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QCOMPARE(shown(), 1);
+        // The zoom stays where it was.
+        QCOMPARE(preview->ZoomLevel, 5);
+    }
+
+    // A wheel turn over the page, where the mouse is.
+    static void turnWheel(frmDocPreview& preview, int notches,
+                          Qt::KeyboardModifiers modifiers = {}) {
+        const QPoint global = preview.PicZ->mapToGlobal(
+            QPoint(preview.PicZ->width() / 2, preview.PicZ->height() / 2));
+        QWidget* under = preview.childAt(preview.mapFromGlobal(global));
+        QVERIFY(under);
+        QWheelEvent wheel(under->mapFromGlobal(global), global, QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        // As from the window system: on to the parents while they ignore it.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::sendEvent(under, &wheel);
+    }
+
+    void wheelScrollsTurnsAndZooms() {
+        auto preview = open(lines(300));
+        showWithFocusOn(*preview, preview->cmdZoomIn);
+        const auto shown = [&] { return preview->cboPageNo->currentIndex() + 1; };
+        // At 25 % the page fits: the wheel turns pages.
+        QCOMPARE(preview->VScroll1->maximum(), 0);
+        turnWheel(*preview, -1);
+        QCOMPARE(shown(), 2);
+        turnWheel(*preview, 1);
+        QCOMPARE(shown(), 1);
+        turnWheel(*preview, 1);
+        QCOMPARE(shown(), 1);
+        // Ctrl zooms, a level a notch.
+        turnWheel(*preview, 1, Qt::ControlModifier);
+        QCOMPARE(preview->ZoomLevel, 4);
+        QCOMPARE(preview->cboScale->currentText(), QString("50"));
+        turnWheel(*preview, 3, Qt::ControlModifier);
+        QCOMPARE(preview->ZoomLevel, 1);
+        turnWheel(*preview, -1, Qt::ControlModifier);
+        QCOMPARE(preview->ZoomLevel, 2);
+        turnWheel(*preview, 1, Qt::ControlModifier);
+        QCOMPARE(preview->ZoomLevel, 1);
+        // At 150 % the wheel scrolls the page, then turns to the next one.
+        QVERIFY(preview->VScroll1->maximum() > 0);
+        turnWheel(*preview, -1);
+        QCOMPARE(shown(), 1);
+        QVERIFY(preview->VScroll1->value() > 0);
+        for (int i = 0; i < 200 && preview->VScroll1->value() < preview->VScroll1->maximum(); ++i)
+            turnWheel(*preview, -1);
+        QCOMPARE(shown(), 1);
+        turnWheel(*preview, -1);
+        QCOMPARE(shown(), 2);
+        QCOMPARE(preview->VScroll1->value(), 0);
+        QCOMPARE(preview->Pic[0]->y(), 0);
+        // Up from the top: the previous page, at its end.
+        turnWheel(*preview, 1);
+        QCOMPARE(shown(), 1);
+        QCOMPARE(preview->VScroll1->value(), preview->VScroll1->maximum());
+    }
+
+    // While the pages are counted, events run: the document may close.
+    void documentClosedWhileCounting() {
+        loadMainWindow();
+        frmNotePad* doc = document(1);
+        doc->Text1->setText(lines(400));
+        doc->Text1->setTag("docUnChanged");
+        frmDocPreview preview(doc);
+        QTimer::singleShot(0, doc, [doc] { QVERIFY(doc->closeDocument()); });
+        QVERIFY(!preview.Form_Load());
+        QVERIFY(!mdi->openDocuments().contains(doc));
+        QVERIFY(prompt->messages().isEmpty());
+        // A window that has closed is not previewed at all.
+        QVERIFY(!frmDocPreview(doc).Form_Load());
+    }
+
+    void cancelWhileCounting() {
+        loadMainWindow();
+        frmNotePad* doc = document(1);
+        doc->Text1->setText(lines(400));
+        frmDocPreview preview(doc);
+        QTimer::singleShot(0, this, [this] {
+            QProgressDialog* progress = mdi->findChild<QProgressDialog*>();
+            QVERIFY(progress);
+            QVERIFY(progress->isModal());
+            QCOMPARE(progress->labelText(), QString("Counting pages..."));
+            progress->cancel();
+        });
+        QVERIFY(!preview.Form_Load());
+        QVERIFY(prompt->messages().isEmpty());
+        QVERIFY(mdi->openDocuments().contains(doc));
+    }
+
+    void previewEndsWhenItsDocumentCloses() {
+        auto preview = open(lines(10));
+        preview->show();
+        frmNotePad* doc = document(1);
+        doc->Text1->setTag("docUnChanged");
+        QVERIFY(doc->closeDocument());
+        QVERIFY(preview->isHidden());
+        QCOMPARE(preview->result(), int(QDialog::Rejected));
+        // Its Print no longer prints anything.
+        prompt->queue(true);
+        preview->cmdPrint->click();
+        QVERIFY(prompt->records.isEmpty());
+    }
+
+    void printPrintsTheDocumentShown() {
+        auto preview = open("the shown text");
+        frmNotePad* shownDoc = document(1);
+        shownDoc->setFilePath(home.filePath("shown.txt"));
+        mdi->NewDocument();
+        frmNotePad* other = mdi->activeDocument();
+        QVERIFY(other != shownDoc);
+        other->Text1->setText("another text");
+        const QString pdf = home.filePath("preview.pdf");
+        QFile::remove(pdf);
+        prompt->onPrinterChosen = [&](QPrinter& chosen) { chosen.setOutputFileName(pdf); };
+        prompt->queue(true);
+        preview->cmdPrint->click();
+        const PdfWords out = PdfWords::read(pdf);
+        QVERIFY(out.ok);
+        QCOMPARE(out.find("shown").size(), 1);
+        QCOMPARE(out.find("another").size(), 0);
+        // The header names it too.
+        QCOMPARE(out.find("shown.txt").size(), 1);
     }
 };
 
