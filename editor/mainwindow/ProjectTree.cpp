@@ -1,8 +1,8 @@
 #include "ProjectTree.h"
 
 #include "AppPaths.h"
+#include "EnterKey.h"
 #include "Prompt.h"
-#include "RecentFiles.h"
 #include "SettingsStore.h"
 #include "SideBarImages.h"
 #include "frmFavorites.h"
@@ -10,10 +10,10 @@
 #include "frmNotePad.h"
 #include "modFileIO.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +57,15 @@ ProjectTree::ProjectTree(frmMDI* mdi, QWidget* parent) : QWidget(parent), main(m
     TVProjects->setExpandsOnDoubleClick(true);
     TVProjects->viewport()->installEventFilter(this);
     connect(TVProjects, &QTreeWidget::itemDoubleClicked, this, &ProjectTree::TVProjects_DblClick);
+    // Enter opens a document as a double-click does; on a group it leaves the
+    // key to the tree, which opens or closes the group.
+    platform::onEnter(TVProjects, [this] {
+        QTreeWidgetItem* item = TVProjects->currentItem();
+        if (!item || isGroup(item))
+            return false;
+        TVProjects_DblClick(item);
+        return true;
+    });
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(2, 2, 2, 2);
     page->addWidget(TVProjects);
@@ -134,11 +143,18 @@ ProjectGroups::Tree ProjectTree::tree() const {
     return nodes;
 }
 
+// The items are built off the tree and inserted in one step: one insertion
+// per group would make the view (and a screen reader) follow every one.
 void ProjectTree::setTree(const ProjectGroups::Tree& nodes) {
-    TVProjects->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(nodes.size());
     for (const ProjectGroups::Node& node : nodes)
-        TVProjects->addTopLevelItem(itemOf(node));
+        items.append(itemOf(node));
+    TVProjects->setUpdatesEnabled(false);
+    TVProjects->clear();
+    TVProjects->addTopLevelItems(items);
     TVProjects->expandAll();
+    TVProjects->setUpdatesEnabled(true);
 }
 
 void ProjectTree::warn(const QString& text) {
@@ -311,10 +327,5 @@ bool ProjectTree::eventFilter(QObject* watched, QEvent* event) {
 void ProjectTree::TVProjects_DblClick(QTreeWidgetItem* item) {
     if (!item || isGroup(item))
         return;
-    const QString path = item->text(0);
-    if (!modFileIO::OpenDocumentFile(path))
-        return;
-    main->recentFiles().AddRecentFile(path);
-    if (!main->SBarMain->isHidden())
-        main->UpdateFileStatus();
+    modFileIO::openAgain(QFile::encodeName(item->text(0)));
 }
