@@ -1,6 +1,8 @@
 // Prints how long the sidebar takes to show a large project group file and a
 // large folder (each figure the best of several runs), once with
-// accessibility off and once with it on, as a screen reader has it.
+// accessibility off and once with it on, as a screen reader has it. Beside
+// the time on the clock stands the processor time of the program, the figure
+// to read on a machine busy with other work.
 //   sidebar_bench [--quick]
 #include "BenchSupport.h"
 #include "FileBrowser.h"
@@ -19,7 +21,10 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -50,34 +55,44 @@ QString makeFolder(const QTemporaryDir& dir, int files) {
     return folder;
 }
 
+struct Figures {
+    double wallMs;
+    double cpuMs;
+};
+
+// The best of `runs` on the clock and in processor time.
+Figures best(int runs, const std::function<void()>& work) {
+    Figures figures{0, -1};
+    figures.wallMs = bench::bestMs(runs, [&] {
+        const std::clock_t start = std::clock();
+        work();
+        const double cpu = double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
+        figures.cpuMs = figures.cpuMs < 0 ? cpu : std::min(figures.cpuMs, cpu);
+    });
+    return figures;
+}
+
 void run(frmMDI& mdi, const QString& groups, int groupCount, const QString& folder, int fileCount,
          int runs, const char* accessibility) {
     SideBar* bar = mdi.sideBar;
     mdi.showSideBarTab(SideBar::ProjectsTab);
-    if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
-        ProjectGroups::Tree nodes;
-        QString error;
-        std::printf("  parse %.1f ms\n",
-                    bench::bestMs(1, [&] { ProjectGroups::load(groups, nodes, error); }));
-        std::printf("  setTree %.1f ms\n",
-                    bench::bestMs(1, [&] { bar->projects->setTree(nodes); }));
-        std::printf("  events %.1f ms\n", bench::bestMs(1, [&] { QApplication::processEvents(); }));
-    }
-    const double load = bench::bestMs(runs, [&] {
+    const Figures load = best(runs, [&] {
         bar->projects->LoadProjectGroups(groups);
         QApplication::processEvents();
     });
-    std::printf("project groups  %6d groups x 10 documents  accessibility %-3s  %8.1f ms\n",
-                groupCount, accessibility, load);
+    std::printf("project groups %6d groups x 10 documents  accessibility %-3s  %8.1f ms"
+                "  (processor %.1f ms)\n",
+                groupCount, accessibility, load.wallMs, load.cpuMs);
     mdi.showSideBarTab(SideBar::FilesTab);
-    const double show = bench::bestMs(runs, [&] {
+    const Figures show = best(runs, [&] {
         bar->files->showFolder(QDir::homePath());
         QApplication::processEvents();
         bar->files->showFolder(folder);
         QApplication::processEvents();
     });
-    std::printf("folder list     %6d files                  accessibility %-3s  %8.1f ms\n",
-                fileCount, accessibility, show);
+    std::printf("folder list    %6d files                  accessibility %-3s  %8.1f ms"
+                "  (processor %.1f ms)\n",
+                fileCount, accessibility, show.wallMs, show.cpuMs);
 }
 
 } // namespace

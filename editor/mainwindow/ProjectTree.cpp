@@ -28,14 +28,38 @@ bool isGroup(const QTreeWidgetItem* item) {
     return item && item->data(0, ImageRole).toString() == Folder;
 }
 
+// A node of the tree. Its image, picture and tool tip (the whole text, for a
+// narrow sidebar) follow from its kind and text, so a node stores only its
+// text: a group file of many thousand documents loads at once.
+class ProjectItem : public QTreeWidgetItem {
+public:
+    ProjectItem(const QString& text, bool group) : QTreeWidgetItem(UserType), group(group) {
+        setText(0, text);
+    }
+
+    QVariant data(int column, int role) const override {
+        if (column == 0 && role == ImageRole)
+            return group ? Folder : QStringLiteral("TextFile");
+        if (column == 0 && role == Qt::DecorationRole)
+            return SideBarImages::image(group ? Folder : QStringLiteral("TextFile"));
+        if (column == 0 && role == Qt::ToolTipRole)
+            return text(0);
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    bool group;
+};
+
 QTreeWidgetItem* itemOf(const ProjectGroups::Node& node) {
-    auto* item = new QTreeWidgetItem(QStringList{node.text});
-    item->setToolTip(0, node.text);
-    const QString image = node.group ? Folder : QStringLiteral("TextFile");
-    item->setData(0, ImageRole, image);
-    item->setIcon(0, SideBarImages::image(image));
+    auto* item = new ProjectItem(node.text, node.group);
+    if (node.children.isEmpty())
+        return item;
+    QList<QTreeWidgetItem*> children;
+    children.reserve(node.children.size());
     for (const ProjectGroups::Node& child : node.children)
-        item->addChild(itemOf(child));
+        children.append(itemOf(child));
+    item->addChildren(children);
     return item;
 }
 
