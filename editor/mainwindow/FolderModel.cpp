@@ -119,8 +119,9 @@ void FolderModel::sort(int column, Qt::SortOrder order) {
 void FolderModel::sortRows() {
     if (sortColumn < 0)
         return;
-    const auto body = std::find_if(rows.begin(), rows.end(),
-                                   [](const Row& row) { return row.kind != Kind::UpDir; });
+    const auto body = std::stable_partition(rows.begin(), rows.end(), [](const Row& row) {
+        return row.kind == Kind::UpDir;
+    });
     const int column = sortColumn;
     if (sortOrder == Qt::AscendingOrder)
         std::stable_sort(body, rows.end(),
