@@ -23,6 +23,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <unistd.h>
 
 FileBrowser::FileBrowser(frmMDI* mdi, QWidget* parent) : QWidget(parent), main(mdi) {
@@ -167,9 +168,7 @@ void FileBrowser::PopulateListView() {
     FolderListing::Listing listing = FolderListing::read(folderPath, filePattern);
     rows->setRows(std::move(listing.rows));
     if (listing.problem != FolderListing::Problem::None)
-        platform::messageBox(main, FolderListing::problemText(listing.problem, folder),
-                             platform::MsgButtons::Ok, platform::MsgIcon::Warning,
-                             SettingsStore::AppTitle);
+        warn(FolderListing::problemText(listing.problem, folder));
     if (paths.add(folder)) {
         cboPath->addItem(folder, folderPath);
         cboPath->setCurrentIndex(cboPath->count() - 1);
@@ -255,9 +254,7 @@ void FileBrowser::openRow(int row) {
     if (row < 0 || row >= rows->totalRows())
         return;
     if (access(folderPath.constData(), F_OK) != 0) {
-        platform::messageBox(
-            main, FolderListing::problemText(FolderListing::Problem::Missing, folder),
-            platform::MsgButtons::Ok, platform::MsgIcon::Warning, SettingsStore::AppTitle);
+        warn(FolderListing::problemText(FolderListing::Problem::Missing, folder));
         showNearestFolder();
         return;
     }
@@ -272,15 +269,8 @@ void FileBrowser::openRow(int row) {
 void FileBrowser::enterFolder(const QByteArray& path) {
     // The process's current folder follows, as the drive box's folder does.
     if (chdir(path.constData()) != 0) {
-        // Not enterable: listing it says why and leaves the shown folder.
-        const FolderListing::Listing listing = FolderListing::read(path, filePattern);
-        platform::messageBox(
-            main,
-            FolderListing::problemText(listing.problem == FolderListing::Problem::None
-                                           ? FolderListing::Problem::PermissionDenied
-                                           : listing.problem,
-                                       QString::fromUtf8(path)),
-            platform::MsgButtons::Ok, platform::MsgIcon::Warning, SettingsStore::AppTitle);
+        // The shown folder stays; the user learns why.
+        warn(FolderListing::problemText(FolderListing::problemOf(errno), QString::fromUtf8(path)));
         return;
     }
     cboPath->setEditText(QString::fromUtf8(path));
@@ -300,4 +290,9 @@ void FileBrowser::showNearestFolder() {
     while (path != "/" && access(path.constData(), F_OK) != 0)
         path = parentOf(path);
     enterFolder(path);
+}
+
+void FileBrowser::warn(const QString& text) {
+    platform::messageBox(main, text, platform::MsgButtons::Ok, platform::MsgIcon::Warning,
+                         SettingsStore::AppTitle);
 }

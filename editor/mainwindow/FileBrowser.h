@@ -67,6 +67,7 @@ private:
     void enterFolder(const QByteArray& path);
     void showNearestFolder();
     static QByteArray parentOf(const QByteArray& path);
+    void warn(const QString& text);
     void refill();
     void sortRows();
 

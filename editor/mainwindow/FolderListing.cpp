@@ -45,19 +45,6 @@ Row rowOf(int dirFd, const char* raw, const QByteArray& base) {
     return row;
 }
 
-Problem problemOf(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return Problem::PermissionDenied;
-    case ENOENT:
-    case ENOTDIR:
-        return Problem::Missing;
-    default:
-        return Problem::Unreadable;
-    }
-}
-
 bool byName(const Row& a, const Row& b) {
     return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
 }
@@ -120,6 +107,19 @@ Listing read(const QByteArray& folder, const QString& pattern) {
 
 QList<Row> rows(const QString& folder, const QString& pattern) {
     return read(QFile::encodeName(folder), pattern).rows;
+}
+
+Problem problemOf(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return Problem::PermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return Problem::Missing;
+    default:
+        return Problem::Unreadable;
+    }
 }
 
 QString problemText(Problem problem, const QString& folder) {

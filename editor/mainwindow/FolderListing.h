@@ -39,6 +39,8 @@ QString filePattern(int index);
 Listing read(const QByteArray& folder, const QString& pattern);
 QList<Row> rows(const QString& folder, const QString& pattern);
 
+// The problem an errno value of a folder call stands for.
+Problem problemOf(int error);
 // The message for a folder that cannot be listed, naming it.
 QString problemText(Problem problem, const QString& folder);
 
