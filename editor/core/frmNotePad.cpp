@@ -291,7 +291,7 @@ void frmNotePad::createViewMenu() {
     connect(mnuViewSidebar, &QAction::triggered, this, [this] {
         switchBar(mnuViewSidebar, main->picSideBar);
         main->StartSideBar();
-        main->mdiArea->cascadeSubWindows();
+        main->windowCommands->cascade();
     });
     menu->addSeparator();
     connect(addItem(menu, "mnuFileInfo", QStringLiteral("File &Info"),

@@ -17,6 +17,12 @@
 #include <QFileInfo>
 #include <QStatusBar>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace modFileIO {
 
 const QString OpenFilter = QStringLiteral("Files (*.txt)|*.txt|All Files (*.*)|*.*");
@@ -108,9 +114,10 @@ bool isScratchFile(const QString& path) {
     return !folder.isEmpty() && QFileInfo(path).canonicalPath() == folder;
 }
 
-bool loadIntoNewWindow(const QString& path, QString& error) {
-    const QString caption = isScratchFile(path) ? QString() : path;
-    frmNotePad* document = LoadIntoNewWindow(path, caption, RichTextBox::rtfRTF, error);
+// `file` is what is read, `caption` the path the window shows.
+bool loadIntoNewWindow(const QString& file, const QString& caption, QString& error) {
+    const QString shown = isScratchFile(file) ? QString() : caption;
+    frmNotePad* document = LoadIntoNewWindow(file, shown, RichTextBox::rtfRTF, error);
     if (document)
         mdi().showDocument(document);
     return document;
@@ -234,13 +241,67 @@ bool openWithRules(const QString& path, OpenCaller caller, frmNotePad* menuWindo
     return false;
 }
 
+namespace {
+
+// Whether a path of the file system is spelt exactly by its UTF-8 text.
+bool hasExactText(const QByteArray& path) {
+    return QFile::encodeName(QString::fromUtf8(path)) == path;
+}
+
+// A name that is not UTF-8: the file is read through a descriptor opened
+// with its own bytes, and the window shows its name with U+FFFD.
+bool openByBytes(const QByteArray& path) {
+    const QString shown = QString::fromUtf8(path);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString reason = fd < 0 ? QString::fromLocal8Bit(strerror(errno)) : QString();
+        if (fd >= 0)
+            ::close(fd);
+        cantOpen(shown, reason);
+        return false;
+    }
+    QString error;
+    const bool loaded =
+        loadIntoNewWindow(QStringLiteral("/proc/self/fd/") + QString::number(fd), shown, error);
+    ::close(fd);
+    if (!loaded)
+        cantOpen(shown, error);
+    return loaded;
+}
+
+} // namespace
+
+bool openWithRules(const QByteArray& path, OpenCaller caller) {
+    const QString shown = QString::fromUtf8(path);
+    if (hasExactText(path) || mdi().findOpenDocument(shown))
+        return openWithRules(shown, caller);
+    if (openByBytes(path))
+        updateStatusIfShown();
+    return true;
+}
+
+bool openAgain(const QByteArray& path) {
+    const QString shown = QString::fromUtf8(path);
+    if (!hasExactText(path)) {
+        if (openByBytes(path))
+            updateStatusIfShown();
+        return true;
+    }
+    if (!OpenDocumentFile(shown))
+        return false;
+    mdi().recentFiles().AddRecentFile(shown);
+    updateStatusIfShown();
+    return true;
+}
+
 bool OpenDocumentFile(const QString& path) {
     if (!isReadableFile(path)) {
         cantOpen(path);
         return false;
     }
     QString error;
-    if (!loadIntoNewWindow(path, error)) {
+    if (!loadIntoNewWindow(path, path, error)) {
         cantOpen(path, error);
         return false;
     }

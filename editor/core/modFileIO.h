@@ -27,6 +27,13 @@ frmNotePad* LoadIntoNewWindow(const QString& file, const QString& caption, int t
 // when the path was open already (rules 2 and 3), so a drop stops there.
 // `menuWindow` is the document window whose recent-file item was used.
 bool openWithRules(const QString& path, OpenCaller caller, frmNotePad* menuWindow = nullptr);
+// The same for a path as the file system spells it (a directory read gives
+// such paths). A name that is not UTF-8 has no exact QString: it is read
+// through an open descriptor and shown with U+FFFD.
+bool openWithRules(const QByteArray& path, OpenCaller caller);
+// Opens a path as the file system spells it into a new window even when it
+// is open already; the recent files and status panels follow.
+bool openAgain(const QByteArray& path);
 // The save dialog; the chosen path or empty text.
 QString SaveFileDialog(const QString& name);
 // Writes the document as it was read: rich text as RTF (plain text when the

@@ -1,6 +1,9 @@
 #include "FileBrowser.h"
 
+#include "BoxNames.h"
+#include "EnterKey.h"
 #include "FolderListing.h"
+#include "FolderModel.h"
 #include "Prompt.h"
 #include "SettingsStore.h"
 #include "SideBarImages.h"
@@ -17,53 +20,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-using FolderListing::Kind;
-
-const int KindRole = Qt::UserRole;
-const int SortRole = Qt::UserRole + 1;
-
-// A row of the file list: ".." stays on top, sizes and dates sort by value.
-class FileRow : public QTreeWidgetItem {
-public:
-    explicit FileRow(const FolderListing::Row& row) {
-        setText(0, row.name);
-        setText(1, FolderListing::sizeText(row));
-        setText(2, FolderListing::dateText(row));
-        setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        setData(0, KindRole, int(row.kind));
-        setData(1, SortRole, row.kind == Kind::File ? row.size : -1);
-        setData(2, SortRole, row.modified);
-        const char* picture = row.kind == Kind::UpDir    ? "UpDir"
-                              : row.kind == Kind::Folder ? "FolderClosed"
-                                                         : "TextFile";
-        setIcon(0, SideBarImages::image(QString::fromLatin1(picture)));
-    }
-
-    bool isUpDir() const { return data(0, KindRole).toInt() == int(Kind::UpDir); }
-
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const auto& row = static_cast<const FileRow&>(other);
-        if (isUpDir() != row.isUpDir()) {
-            const bool descending =
-                treeWidget() && treeWidget()->header()->sortIndicatorOrder() == Qt::DescendingOrder;
-            return isUpDir() != descending;
-        }
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        // Equal sizes and dates fall back on the names.
-        if (column == 1 && data(1, SortRole) != row.data(1, SortRole))
-            return data(1, SortRole).toLongLong() < row.data(1, SortRole).toLongLong();
-        if (column == 2 && data(2, SortRole) != row.data(2, SortRole))
-            return data(2, SortRole).toDateTime() < row.data(2, SortRole).toDateTime();
-        return text(0).compare(row.text(0), Qt::CaseInsensitive) < 0;
-    }
-};
-
-} // namespace
+#include <cerrno>
+#include <unistd.h>
 
 FileBrowser::FileBrowser(frmMDI* mdi, QWidget* parent) : QWidget(parent), main(mdi) {
     setObjectName(QStringLiteral("FileBrowser"));
@@ -76,22 +37,36 @@ void FileBrowser::createControls() {
     Drive1->setAccessibleName(QStringLiteral("Drive"));
     cboPath = new QComboBox;
     cboPath->setObjectName(QStringLiteral("cboPath"));
-    cboPath->setAccessibleName(QStringLiteral("Folder"));
     cboPath->setEditable(true);
     cboPath->setInsertPolicy(QComboBox::NoInsert);
     cboPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    cboPath->lineEdit()->installEventFilter(this);
+    platform::onEnter(cboPath, [this] {
+        cboPath_Enter();
+        return true;
+    });
     cmdPathMenu = new QToolButton;
     cmdPathMenu->setObjectName(QStringLiteral("cmdPathMenu"));
     cmdPathMenu->setText(QStringLiteral(">"));
     cmdPathMenu->setToolTip(QStringLiteral("History"));
     cmdPathMenu->setAccessibleName(QStringLiteral("History"));
-    ListView1 = new QTreeWidget;
+    rows = new FolderModel(this);
+    ListView1 = new QTreeView;
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setAccessibleName(QStringLiteral("Files"));
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
-    ListView1->setColumnCount(0);
+    ListView1->setItemsExpandable(false);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->header()->hide();
+    platform::onEnter(ListView1, [this] {
+        if (!ListView1->currentIndex().isValid())
+            return false;
+        openRow(ListView1->currentIndex().row());
+        return true;
+    });
     cboFiletypes = new QComboBox;
     cboFiletypes->setObjectName(QStringLiteral("cboFiletypes"));
     cboFiletypes->setAccessibleName(QStringLiteral("File type"));
@@ -112,6 +87,7 @@ void FileBrowser::createControls() {
     page->addLayout(pathRow);
     page->addWidget(ListView1, 1);
     page->addWidget(cboFiletypes);
+    platform::nameEditableBox(cboPath, QStringLiteral("Folder"));
 
     connect(Drive1, qOverload<int>(&QComboBox::activated), this, &FileBrowser::Drive1_Change);
     connect(cboPath, qOverload<int>(&QComboBox::activated), this, &FileBrowser::cboPath_Click);
@@ -121,15 +97,14 @@ void FileBrowser::createControls() {
             &FileBrowser::selectFileType);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             &FileBrowser::ListView1_ColumnClick);
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &FileBrowser::ListView1_DblClick);
+    connect(ListView1, &QTreeView::doubleClicked, this, &FileBrowser::ListView1_DblClick);
 }
 
 void FileBrowser::DrivListStart() {
     if (!started) {
         started = true;
-        ListView1->setHeaderLabels(
-            {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date")});
-        ListView1->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        ListView1->setModel(rows);
+        ListView1->header()->show();
         ListView1->setColumnWidth(0, Twips::toPixels(this, 2000));
         ListView1->setColumnWidth(2, Twips::toPixels(this, 1500));
         ListView1->header()->setSectionsClickable(true);
@@ -138,7 +113,10 @@ void FileBrowser::DrivListStart() {
         cboFiletypes->addItems(FolderListing::fileTypeNames());
     }
     fillDrives();
-    folder = QDir::currentPath();
+    char* current = getcwd(nullptr, 0);
+    folderPath = current ? QByteArray(current) : QFile::encodeName(QDir::currentPath());
+    free(current);
+    folder = QString::fromUtf8(folderPath);
     showDriveOf(folder);
 }
 
@@ -172,23 +150,27 @@ void FileBrowser::selectFileType(int index) {
 }
 
 void FileBrowser::refill() {
-    ListView1->clear();
+    rows->clear();
     PopulateListView();
 }
 
 void FileBrowser::showFolder(const QString& path) {
-    folder = path;
+    showFolderPath(QFile::encodeName(path));
+}
+
+void FileBrowser::showFolderPath(const QByteArray& path) {
+    folderPath = path;
+    folder = QString::fromUtf8(path);
     refill();
 }
 
 void FileBrowser::PopulateListView() {
-    QList<QTreeWidgetItem*> items;
-    for (const FolderListing::Row& row : FolderListing::rows(folder, filePattern))
-        items.append(new FileRow(row));
-    ListView1->addTopLevelItems(items);
-    sortRows();
+    FolderListing::Listing listing = FolderListing::read(folderPath, filePattern);
+    rows->setRows(std::move(listing.rows));
+    if (listing.problem != FolderListing::Problem::None)
+        warn(FolderListing::problemText(listing.problem, folder));
     if (paths.add(folder)) {
-        cboPath->addItem(folder);
+        cboPath->addItem(folder, folderPath);
         cboPath->setCurrentIndex(cboPath->count() - 1);
         cboPath->setToolTip(folder);
     }
@@ -200,7 +182,7 @@ void FileBrowser::updateMnuPaths(const QString& path) {
     for (int i = 1; i < items.size(); ++i)
         if (items.at(i)->text() == path)
             return;
-    mnuPaths->addAction(path);
+    mnuPaths->addAction(path)->setData(folderPath);
 }
 
 void FileBrowser::Drive1_Change(int index) {
@@ -212,17 +194,6 @@ void FileBrowser::Drive1_Change(int index) {
         return;
     cboPath->setEditText(QDir::currentPath());
     showFolder(QDir::currentPath());
-}
-
-bool FileBrowser::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cboPath->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            cboPath_Enter();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // A typed folder that does not exist leaves the list as it is.
@@ -239,9 +210,8 @@ void FileBrowser::cboPath_Enter() {
 }
 
 void FileBrowser::cboPath_Click(int index) {
-    const QString path = cboPath->itemText(index);
-    showDriveOf(path);
-    showFolder(path);
+    showDriveOf(cboPath->itemText(index));
+    showFolderPath(cboPath->itemData(index).toByteArray());
 }
 
 void FileBrowser::cmdPathMenu_Click() {
@@ -256,7 +226,7 @@ void FileBrowser::mnuPaths_Click(QAction* item) {
     const QString path = item->text();
     cboPath->setEditText(path);
     showDriveOf(path);
-    showFolder(path);
+    showFolderPath(item->data().toByteArray());
 }
 
 void FileBrowser::ListView1_ColumnClick(int column) {
@@ -266,23 +236,63 @@ void FileBrowser::ListView1_ColumnClick(int column) {
 }
 
 void FileBrowser::sortRows() {
-    if (sortColumn >= 0)
-        ListView1->sortItems(sortColumn, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (sortColumn < 0)
+        return;
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    ListView1->header()->setSortIndicator(sortColumn, order);
+    rows->sort(sortColumn, order);
 }
 
-void FileBrowser::ListView1_DblClick(QTreeWidgetItem* item) {
-    if (!item)
+void FileBrowser::ListView1_DblClick(const QModelIndex& index) {
+    if (index.isValid())
+        openRow(index.row());
+}
+
+// The shown folder may have gone since it was listed: that is said, and
+// the nearest folder above it that is still there is shown.
+void FileBrowser::openRow(int row) {
+    if (row < 0 || row >= rows->totalRows())
         return;
-    QString base = folder;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    const QString path = base + item->text(0);
-    if (QFileInfo(path).isDir()) {
-        const QString target = QDir::cleanPath(path);
-        QDir::setCurrent(target);
-        cboPath->setEditText(target);
-        showFolder(target);
+    if (access(folderPath.constData(), F_OK) != 0) {
+        warn(FolderListing::problemText(FolderListing::Problem::Missing, folder));
+        showNearestFolder();
         return;
     }
-    modFileIO::openWithRules(path, modFileIO::OpenCaller::Sidebar);
+    const FolderListing::Row& entry = rows->row(row);
+    if (entry.kind != FolderListing::Kind::File) {
+        enterFolder(entry.kind == FolderListing::Kind::UpDir ? parentOf(folderPath) : entry.path);
+        return;
+    }
+    modFileIO::openWithRules(entry.path, modFileIO::OpenCaller::Sidebar);
+}
+
+void FileBrowser::enterFolder(const QByteArray& path) {
+    // The process's current folder follows, as the drive box's folder does.
+    if (chdir(path.constData()) != 0) {
+        // The shown folder stays; the user learns why.
+        warn(FolderListing::problemText(FolderListing::problemOf(errno), QString::fromUtf8(path)));
+        return;
+    }
+    cboPath->setEditText(QString::fromUtf8(path));
+    showFolderPath(path);
+}
+
+QByteArray FileBrowser::parentOf(const QByteArray& path) {
+    QByteArray parent = path;
+    while (parent.size() > 1 && parent.endsWith('/'))
+        parent.chop(1);
+    const int slash = parent.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : parent.left(slash);
+}
+
+void FileBrowser::showNearestFolder() {
+    QByteArray path = folderPath;
+    while (path != "/" && access(path.constData(), F_OK) != 0)
+        path = parentOf(path);
+    enterFolder(path);
+}
+
+void FileBrowser::warn(const QString& text) {
+    platform::messageBox(main, text, platform::MsgButtons::Ok, platform::MsgIcon::Warning,
+                         SettingsStore::AppTitle);
 }

@@ -1,8 +1,15 @@
 #include "FolderListing.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace FolderListing {
 
@@ -18,8 +25,28 @@ const FileType fileTypes[] = {
     {"Ini Files (*.ini)", "*.ini"},  {"Sys Files (*.sys)", "*.sys"}, {"All Files (*.*)", "*.*"},
 };
 
-Row rowOf(const QFileInfo& info, Kind kind) {
-    return Row{kind, info.fileName(), kind == Kind::File ? info.size() : 0, info.lastModified()};
+QDateTime modifiedTime(const struct stat& st) {
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                          st.st_mtim.tv_nsec / 1000000);
+}
+
+// Folders and links to folders are folders; everything else, broken links
+// included, is a file.
+Row rowOf(int dirFd, const char* raw, const QByteArray& base) {
+    Row row;
+    row.name = QString::fromUtf8(raw);
+    row.path = base + raw;
+    struct stat st;
+    if (fstatat(dirFd, raw, &st, 0) != 0 && fstatat(dirFd, raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return row;
+    row.kind = S_ISDIR(st.st_mode) ? Kind::Folder : Kind::File;
+    row.size = row.kind == Kind::File ? qint64(st.st_size) : 0;
+    row.modified = modifiedTime(st);
+    return row;
+}
+
+bool byName(const Row& a, const Row& b) {
+    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
 }
 
 // The system's general date format: the short date with the time to the second.
@@ -44,23 +71,69 @@ QString filePattern(int index) {
     return QString::fromLatin1(fileTypes[index].pattern);
 }
 
-QList<Row> rows(const QString& folder, const QString& pattern) {
-    QList<Row> result;
-    QDir dir(folder);
-    if (!dir.isRoot())
-        result.append(Row{Kind::UpDir, QStringLiteral(".."), 0, {}});
-    const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
-    const QDir::Filters hidden = QDir::Hidden | QDir::System;
-    // With System the folder list also brings broken links; they are files.
-    for (const QFileInfo& info :
-         dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | hidden, order))
-        if (info.isDir())
-            result.append(rowOf(info, Kind::Folder));
+Listing read(const QByteArray& folder, const QString& pattern) {
+    Listing listing;
+    const QByteArray base = folder.endsWith('/') ? folder : folder + '/';
+    if (QDir::cleanPath(QFile::decodeName(folder)) != QStringLiteral("/"))
+        listing.rows.append(Row{Kind::UpDir, QStringLiteral(".."), 0, {}, base + ".."});
+    DIR* dir = opendir(folder.constData());
+    if (!dir) {
+        listing.problem = problemOf(errno);
+        return listing;
+    }
     // "*.*" takes every file, also those without a dot.
-    const QStringList filter{pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern};
-    for (const QFileInfo& info : dir.entryInfoList(filter, QDir::Files | hidden, order))
-        result.append(rowOf(info, Kind::File));
-    return result;
+    const QRegularExpression filter(
+        QRegularExpression::wildcardToRegularExpression(
+            pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<Row> folders, files;
+    while (const dirent* entry = readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        Row row = rowOf(dirfd(dir), raw, base);
+        if (row.kind == Kind::Folder)
+            folders.append(row);
+        else if (filter.match(row.name).hasMatch())
+            files.append(row);
+    }
+    closedir(dir);
+    std::sort(folders.begin(), folders.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    listing.rows += folders;
+    listing.rows += files;
+    return listing;
+}
+
+QList<Row> rows(const QString& folder, const QString& pattern) {
+    return read(QFile::encodeName(folder), pattern).rows;
+}
+
+Problem problemOf(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return Problem::PermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return Problem::Missing;
+    default:
+        return Problem::Unreadable;
+    }
+}
+
+QString problemText(Problem problem, const QString& folder) {
+    switch (problem) {
+    case Problem::None:
+        return QString();
+    case Problem::PermissionDenied:
+        return QStringLiteral("Permission denied: ") + folder;
+    case Problem::Missing:
+        return QStringLiteral("The folder no longer exists: ") + folder;
+    case Problem::Unreadable:
+        break;
+    }
+    return QStringLiteral("The folder cannot be read: ") + folder;
 }
 
 QString sizeText(const Row& row) {

@@ -1,8 +1,8 @@
 #include "ProjectTree.h"
 
 #include "AppPaths.h"
+#include "EnterKey.h"
 #include "Prompt.h"
-#include "RecentFiles.h"
 #include "SettingsStore.h"
 #include "SideBarImages.h"
 #include "frmFavorites.h"
@@ -10,10 +10,10 @@
 #include "frmNotePad.h"
 #include "modFileIO.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -28,14 +28,38 @@ bool isGroup(const QTreeWidgetItem* item) {
     return item && item->data(0, ImageRole).toString() == Folder;
 }
 
+// A node of the tree. Its image, picture and tool tip (the whole text, for a
+// narrow sidebar) follow from its kind and text, so a node stores only its
+// text: a group file of many thousand documents loads at once.
+class ProjectItem : public QTreeWidgetItem {
+public:
+    ProjectItem(const QString& text, bool group) : QTreeWidgetItem(UserType), group(group) {
+        setText(0, text);
+    }
+
+    QVariant data(int column, int role) const override {
+        if (column == 0 && role == ImageRole)
+            return group ? Folder : QStringLiteral("TextFile");
+        if (column == 0 && role == Qt::DecorationRole)
+            return SideBarImages::image(group ? Folder : QStringLiteral("TextFile"));
+        if (column == 0 && role == Qt::ToolTipRole)
+            return text(0);
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    bool group;
+};
+
 QTreeWidgetItem* itemOf(const ProjectGroups::Node& node) {
-    auto* item = new QTreeWidgetItem(QStringList{node.text});
-    item->setToolTip(0, node.text);
-    const QString image = node.group ? Folder : QStringLiteral("TextFile");
-    item->setData(0, ImageRole, image);
-    item->setIcon(0, SideBarImages::image(image));
+    auto* item = new ProjectItem(node.text, node.group);
+    if (node.children.isEmpty())
+        return item;
+    QList<QTreeWidgetItem*> children;
+    children.reserve(node.children.size());
     for (const ProjectGroups::Node& child : node.children)
-        item->addChild(itemOf(child));
+        children.append(itemOf(child));
+    item->addChildren(children);
     return item;
 }
 
@@ -57,6 +81,15 @@ ProjectTree::ProjectTree(frmMDI* mdi, QWidget* parent) : QWidget(parent), main(m
     TVProjects->setExpandsOnDoubleClick(true);
     TVProjects->viewport()->installEventFilter(this);
     connect(TVProjects, &QTreeWidget::itemDoubleClicked, this, &ProjectTree::TVProjects_DblClick);
+    // Enter opens a document as a double-click does; on a group it leaves the
+    // key to the tree, which opens or closes the group.
+    platform::onEnter(TVProjects, [this] {
+        QTreeWidgetItem* item = TVProjects->currentItem();
+        if (!item || isGroup(item))
+            return false;
+        TVProjects_DblClick(item);
+        return true;
+    });
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(2, 2, 2, 2);
     page->addWidget(TVProjects);
@@ -134,11 +167,18 @@ ProjectGroups::Tree ProjectTree::tree() const {
     return nodes;
 }
 
+// The items are built off the tree and inserted in one step: one insertion
+// per group would make the view (and a screen reader) follow every one.
 void ProjectTree::setTree(const ProjectGroups::Tree& nodes) {
-    TVProjects->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(nodes.size());
     for (const ProjectGroups::Node& node : nodes)
-        TVProjects->addTopLevelItem(itemOf(node));
+        items.append(itemOf(node));
+    TVProjects->setUpdatesEnabled(false);
+    TVProjects->clear();
+    TVProjects->addTopLevelItems(items);
     TVProjects->expandAll();
+    TVProjects->setUpdatesEnabled(true);
 }
 
 void ProjectTree::warn(const QString& text) {
@@ -311,10 +351,5 @@ bool ProjectTree::eventFilter(QObject* watched, QEvent* event) {
 void ProjectTree::TVProjects_DblClick(QTreeWidgetItem* item) {
     if (!item || isGroup(item))
         return;
-    const QString path = item->text(0);
-    if (!modFileIO::OpenDocumentFile(path))
-        return;
-    main->recentFiles().AddRecentFile(path);
-    if (!main->SBarMain->isHidden())
-        main->UpdateFileStatus();
+    modFileIO::openAgain(QFile::encodeName(item->text(0)));
 }

@@ -1,9 +1,11 @@
 #include "SideBar.h"
 
+#include "BoxNames.h"
 #include "FileBrowser.h"
 #include "ProjectTree.h"
 #include "SideBarImages.h"
 #include "Twips.h"
+#include "WindowCommands.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -110,13 +113,13 @@ QWidget* SideBar::createLibraryPage() {
     lstLibraries->setAccessibleName(QStringLiteral("Libraries"));
     cmbLibraries = new QComboBox;
     cmbLibraries->setObjectName(QStringLiteral("cmbLibraries"));
-    cmbLibraries->setAccessibleName(QStringLiteral("Library"));
     cmbLibraries->setEditable(true);
     cmbLibraries->setEditText(QStringLiteral("Combo2"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(cmbLibraries);
     layout->addWidget(lstLibraries, 1);
+    platform::nameEditableBox(cmbLibraries, QStringLiteral("Library"));
     return page;
 }
 
@@ -139,6 +142,8 @@ void SideBar::createTabs() {
     for (int i = 0; i < 4; ++i) {
         sstDriveFilelist->addTab(pages[i], pictures[i], QString());
         sstDriveFilelist->setTabToolTip(i, QString::fromLatin1(tabCaptions[i]));
+        // The tabs show pictures only: a screen reader names them.
+        sstDriveFilelist->tabBar()->setAccessibleTabName(i, QString::fromLatin1(tabCaptions[i]));
         pages[i]->setAccessibleName(QString::fromLatin1(tabCaptions[i]));
     }
     connect(sstDriveFilelist, &QTabWidget::currentChanged, this, &SideBar::sstDriveFilelist_Click);
@@ -200,7 +205,7 @@ void SideBar::lblShowHide_Click() {
     setPanelWidth(wide ? NarrowTwips : WideTwips);
     lblShowHide->setText(wide ? QStringLiteral(">") : QStringLiteral("<"));
     placeContainer();
-    main->mdiArea->cascadeSubWindows();
+    main->windowCommands->cascade();
 }
 
 void SideBar::lblClose_Click() {
@@ -208,5 +213,5 @@ void SideBar::lblClose_Click() {
     for (frmNotePad* document : main->openDocuments())
         document->mnuViewSidebar->setChecked(false);
     main->resizeME();
-    main->mdiArea->cascadeSubWindows();
+    main->windowCommands->cascade();
 }

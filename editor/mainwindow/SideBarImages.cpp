@@ -14,10 +14,16 @@ QIcon image(const QString& key) {
         {QStringLiteral("UpDir"), QStyle::SP_FileDialogToParent},
         {QStringLiteral("FolderO"), QStyle::SP_DirLinkIcon},
     };
+    // The style makes a new icon on every call, at a cost that shows in
+    // lists of thousands of rows: each picture is made once and shared.
+    static QHash<QString, QIcon> made;
+    const auto known = made.constFind(key);
+    if (known != made.constEnd())
+        return known.value();
     const auto picture = pictures.constFind(key);
     if (picture == pictures.constEnd())
         return QIcon();
-    return QApplication::style()->standardIcon(picture.value());
+    return made[key] = QApplication::style()->standardIcon(picture.value());
 }
 
 } // namespace SideBarImages

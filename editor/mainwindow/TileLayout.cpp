@@ -39,6 +39,23 @@ QList<QRect> TileLayout::tiles(int count, const QRect& area, Qt::Orientation sta
     return places;
 }
 
+QList<QRect> TileLayout::cascade(int count, const QRect& area, int step) {
+    QList<QRect> places;
+    if (count <= 0 || area.isEmpty())
+        return places;
+    step = qMax(1, step);
+    const int spread = (count - 1) * step;
+    const QSize size(qMax(area.width() * 3 / 4, area.width() - spread),
+                     qMax(area.height() * 3 / 4, area.height() - spread));
+    const int fitting =
+        1 + qMin((area.width() - size.width()) / step, (area.height() - size.height()) / step);
+    for (int i = 0; i < count; ++i) {
+        const int offset = (i % fitting) * step;
+        places << QRect(area.topLeft() + QPoint(offset, offset), size);
+    }
+    return places;
+}
+
 QList<QRect> TileLayout::icons(int count, const QRect& area, const QSize& icon) {
     QList<QRect> places;
     const int perRow = qMax(1, area.width() / qMax(1, icon.width()));

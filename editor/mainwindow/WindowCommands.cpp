@@ -13,9 +13,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 
 namespace {
 
@@ -73,8 +75,25 @@ QList<frmNotePad*> WindowCommands::arrangeable() const {
     return documents;
 }
 
+// Qt's own cascade gives each window its size hint, a bare title bar here.
+// The frame's layout is brought up to date first: the sidebar may just have
+// been shown, hidden, narrowed or widened.
 void WindowCommands::cascade() {
-    main->mdiArea->cascadeSubWindows();
+    main->layout()->activate();
+    const QList<frmNotePad*> documents = arrangeable();
+    if (documents.isEmpty())
+        return;
+    const int step = main->mdiArea->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    const QList<QRect> places =
+        TileLayout::cascade(int(documents.size()), main->mdiArea->viewport()->rect(), step);
+    for (int i = 0; i < documents.size(); ++i) {
+        QMdiSubWindow* frame = documents.at(i)->frame();
+        frame->showNormal();
+        frame->setGeometry(places.at(i));
+        frame->raise();
+    }
+    if (frmNotePad* active = main->activeDocument())
+        active->frame()->raise();
 }
 
 void WindowCommands::tile(Qt::Orientation stacking) {

@@ -89,19 +89,17 @@ void FileSearch::Reset() {
     *this = FileSearch();
 }
 
+// "*.txt; *.rtf" and "*.txt;" mean what they say: blanks around a pattern
+// and empty patterns are dropped.
 QStringList FileSearch::splitFilters(const QString& filters) {
-    const QString lower = filters.toLower();
     QStringList list;
-    int begin = 0;
-    for (int i = 0; i < int(lower.size()) - 1; ++i) {
+    for (const QString& part : filters.toLower().split(QLatin1Char(';'))) {
         if (SearchState::current().StopFileSearch)
             break;
-        if (lower.at(i) == QLatin1Char(';')) {
-            list << lower.mid(begin, i - begin);
-            begin = i + 1;
-        }
+        const QString pattern = part.trimmed();
+        if (!pattern.isEmpty())
+            list << pattern;
     }
-    list << lower.mid(begin);
     return list;
 }
 
@@ -141,55 +139,62 @@ void FileSearch::Start() {
     QString start = StartSearchHere;
     if (!start.endsWith(QLatin1Char('/')))
         start += QLatin1Char('/');
-    if (!QFileInfo(start).isDir())
+    // An empty folder box is no folder (not the root).
+    if (StartSearchHere.trimmed().isEmpty() || !QFileInfo(start).isDir())
         throw FileSearchError(10001, QStringLiteral("The Path Doesn't exist."));
+    const QByteArray startPath = QFile::encodeName(start);
+    if (access(startPath.constData(), R_OK | X_OK) != 0)
+        throw FileSearchError(70, QStringLiteral("Permission denied: ") + start);
     patterns = splitFilters(Filters);
     clock.start();
     lastPoll = -PollIntervalMs; // the first folder lets events in at once
-    searchFolder(start);
+    searchFolder(start, startPath);
     showProgress(QStringLiteral("Listing Files..."));
 }
 
-void FileSearch::searchFolder(const QString& path) {
+// `path` is the folder as shown, `raw` as the file system spells it: names
+// that are not UTF-8 show with U+FFFD but are still entered and opened.
+void FileSearch::searchFolder(const QString& path, const QByteArray& raw) {
     currentFolder = path;
     pollEvents();
-    DIR* dir = opendir(QFile::encodeName(path).constData());
+    DIR* dir = opendir(raw.constData());
     if (!dir)
         return; // a folder that cannot be read is passed over
     const int dirFd = dirfd(dir);
-    QStringList subFolders;
+    QList<QPair<QString, QByteArray>> subFolders;
     while (const dirent* entry = readdir(dir)) {
-        const char* raw = entry->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         pollEvents();
         // File names are UTF-8 here, as QFile::decodeName assumes; decoding
         // them directly skips its per-call codec lookup, the walk's main cost.
-        const QString entryName = QString::fromUtf8(raw);
+        const QString entryName = QString::fromUtf8(name);
         const EntryKind kind = kindOf(dirFd, entry);
         if (kind == EntryKind::File || ListDirs)
-            matchName(dirFd, raw, path, entryName);
+            matchName(dirFd, name, path, raw, entryName);
         if (kind == EntryKind::Folder)
-            subFolders << path + entryName + QLatin1Char('/');
+            subFolders.append({path + entryName + QLatin1Char('/'), raw + name + '/'});
         if (stopped())
             break;
     }
     closedir(dir);
     if (!SearchInSubDirs)
         return;
-    for (const QString& sub : subFolders) {
+    for (const auto& sub : subFolders) {
         if (stopped())
             return;
-        searchFolder(sub);
+        searchFolder(sub.first, sub.second);
     }
 }
 
-void FileSearch::matchName(int dirFd, const char* raw, const QString& path, const QString& entry) {
+void FileSearch::matchName(int dirFd, const char* raw, const QString& path,
+                           const QByteArray& rawFolder, const QString& entry) {
     // Most names are lower case already: then no copy is made.
     const QString lower = entry.isLower() ? entry : entry.toLower();
     for (const QString& pattern : patterns) {
         if (MatchPattern(lower, pattern)) {
-            record(dirFd, raw, path, entry);
+            record(dirFd, raw, path, rawFolder, entry);
             return;
         }
     }
@@ -197,7 +202,8 @@ void FileSearch::matchName(int dirFd, const char* raw, const QString& path, cons
 
 // The length and attributes are read relative to the open folder: no path
 // lookup per result.
-void FileSearch::record(int dirFd, const char* raw, const QString& path, const QString& entry) {
+void FileSearch::record(int dirFd, const char* raw, const QString& path,
+                        const QByteArray& rawFolder, const QString& entry) {
     struct stat st;
     const bool known = fstatat(dirFd, raw, &st, 0) == 0;
     int attributes = 0;
@@ -210,6 +216,7 @@ void FileSearch::record(int dirFd, const char* raw, const QString& path, const Q
         attributes |= ReadOnly;
     names << entry;
     folders << path;
+    paths << rawFolder + raw;
     // A folder is listed with no length of its own.
     lengths << ((known && !S_ISDIR(st.st_mode)) ? qint64(st.st_size) : 0);
     this->attributes << attributes;
@@ -237,6 +244,7 @@ void FileSearch::setListIndex(int i) {
     current = i;
     name = names.at(i);
     folder = folders.at(i);
+    rawPath = paths.at(i);
     length = lengths.at(i);
     int v = attributes.at(i);
     attrib.clear();

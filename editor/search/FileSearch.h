@@ -34,7 +34,8 @@ struct FileSearchError : std::exception {
 // The walk lists a folder's entries in the order the file system gives them
 // before it enters its sub-folders. Links to folders are listed like folders
 // but not entered, so a link loop cannot make the walk endless; folders that
-// cannot be read are passed over. The stop flag of SearchState is tested after
+// cannot be read are passed over (a start folder that cannot be read is an
+// error, 70 "Permission denied"). The stop flag of SearchState is tested after
 // every entry; the progress label ("Searching: " and the folder) and pending
 // window events are brought up to date every 10 ms of the walk, so the window
 // stays responsive and Cancel takes effect at once.
@@ -67,9 +68,11 @@ public:
     QString filename() const { return name; }
     QString FileAttrib() const { return attrib; }
     QString location() const { return folder; }
+    // The current result's path as the file system spells it.
+    QByteArray path() const { return rawPath; }
 
-    // The patterns of a Filters text: lower case, split at every ";" except
-    // one in the last position, nothing trimmed, empty patterns kept.
+    // The patterns of a Filters text: lower case, split at every ";", blanks
+    // around each trimmed, empty ones dropped.
     static QStringList splitFilters(const QString& filters);
     // Whether the whole (lower-case) name matches the (lower-case) pattern.
     static bool MatchPattern(const QString& name, const QString& pattern);
@@ -77,10 +80,13 @@ public:
     static qint64 sizeInKB(qint64 bytes);
 
 private:
-    void searchFolder(const QString& path);
-    // `raw` is the entry's name as the file system gives it.
-    void matchName(int dirFd, const char* raw, const QString& path, const QString& entry);
-    void record(int dirFd, const char* raw, const QString& path, const QString& entry);
+    void searchFolder(const QString& path, const QByteArray& raw);
+    // `raw` is the entry's name as the file system gives it, `rawFolder` its
+    // folder's path so.
+    void matchName(int dirFd, const char* raw, const QString& path, const QByteArray& rawFolder,
+                   const QString& entry);
+    void record(int dirFd, const char* raw, const QString& path, const QByteArray& rawFolder,
+                const QString& entry);
     bool readOnlyFileSystem(int dirFd, dev_t device);
     void showProgress(const QString& text);
     void pollEvents();
@@ -89,6 +95,7 @@ private:
     QStringList patterns;
     QStringList names;
     QStringList folders;
+    QList<QByteArray> paths;
     QList<qint64> lengths;
     QHash<quint64, bool> readOnlyDevices; // file systems seen, by device: read-only?
     QList<int> attributes;
@@ -103,4 +110,5 @@ private:
     QString name;
     QString attrib;
     QString folder;
+    QByteArray rawPath;
 };

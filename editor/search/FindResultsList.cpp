@@ -1,14 +1,19 @@
 #include "FindResultsList.h"
 
+#include "EnterKey.h"
 #include "FileSearch.h"
 #include "modFileIO.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QStyle>
 
 namespace {
 
 enum Column { NameColumn, SizeColumn, LocationColumn };
+
+// The result's path as the file system spells it.
+const int PathRole = Qt::UserRole;
 
 int twipsToPixels(const QWidget* widget, int twips) {
     return qRound(twips * widget->logicalDpiX() / 1440.0);
@@ -24,6 +29,12 @@ FindResultsList::FindResultsList(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* row) { openRow(row); });
+    platform::onEnter(this, [this] {
+        if (!currentItem())
+            return false;
+        openRow(currentItem());
+        return true;
+    });
 }
 
 void FindResultsList::PrepFindResults() {
@@ -48,6 +59,9 @@ void FindResultsList::showResults(FileSearch& search) {
         row->setText(NameColumn, search.filename());
         row->setText(SizeColumn, QString::number(FileSearch::sizeInKB(search.FileLenght())));
         row->setText(LocationColumn, search.location());
+        for (int column : {NameColumn, SizeColumn, LocationColumn})
+            row->setToolTip(column, row->text(column));
+        row->setData(NameColumn, PathRole, search.path());
         row->setIcon(NameColumn, textFile);
         rows << row;
     }
@@ -58,7 +72,10 @@ QString FindResultsList::pathOf(const QTreeWidgetItem* row) {
     return row->text(LocationColumn) + row->text(NameColumn);
 }
 
+// No already-open test: a document open already opens once more.
 void FindResultsList::openRow(QTreeWidgetItem* row) {
-    if (row)
-        modFileIO::openWithRules(pathOf(row), modFileIO::OpenCaller::Sidebar);
+    if (!row)
+        return;
+    const QByteArray path = row->data(NameColumn, PathRole).toByteArray();
+    modFileIO::openAgain(path.isEmpty() ? QFile::encodeName(pathOf(row)) : path);
 }

@@ -5,8 +5,8 @@
 class FileSearch;
 
 // The file search's result list `lvFindResults`: one row per result with its
-// name, size in KB and folder. A double-click opens the file as a document
-// under the already-open rules.
+// name, size in KB and folder. A double-click or Enter opens the file as a
+// document, in a new window even when it is open already.
 class FindResultsList : public QTreeWidget {
     Q_OBJECT
 public:

@@ -1,7 +1,9 @@
 #include "frmFind.h"
 
 #include "BannerPicture.h"
+#include "BoxNames.h"
 #include "DocumentSearch.h"
+#include "EnterKey.h"
 #include "FileSearch.h"
 #include "FindResultsList.h"
 #include "Prompt.h"
@@ -45,11 +47,19 @@ QComboBox* comboBox(const char* name) {
     return box;
 }
 
-QLabel* label(const char* name, const QString& caption, QWidget* buddy = nullptr) {
+// A caption tied to its box; the box (and an editable box's line edit) is
+// named by the caption, so a screen reader says what the box is for rather
+// than what it holds.
+QLabel* label(const char* name, const QString& caption, QComboBox* buddy = nullptr) {
     auto* l = new QLabel(caption);
     l->setObjectName(QString::fromLatin1(name));
-    if (buddy)
-        l->setBuddy(buddy);
+    if (buddy) {
+        QString spoken = caption;
+        spoken.remove(QLatin1Char('&'));
+        if (spoken.endsWith(QLatin1Char(':')))
+            spoken.chop(1);
+        platform::nameEditableBox(buddy, spoken, l);
+    }
     return l;
 }
 
@@ -174,7 +184,8 @@ void frmFind::wireEvents() {
     connect(tbsFind, &QTabBar::currentChanged, this, &frmFind::layoutFor);
     connect(cboFind->lineEdit(), &QLineEdit::textEdited, this, &frmFind::cboFind_Change);
     for (QComboBox* box : {cboFind, cboReplace, cboInFolder})
-        box->lineEdit()->installEventFilter(this);
+        platform::onEnter(box, [this, box] { return enterInCombo(box); });
+    connect(cboFindInFiles->lineEdit(), &QLineEdit::textChanged, this, &frmFind::updateFindButtons);
     connect(chkCase, &QCheckBox::toggled, this,
             [](bool ticked) { SearchState::current().MatchCase = ticked ? 1 : 0; });
     connect(chkWholeWord, &QCheckBox::toggled, this,
@@ -317,22 +328,14 @@ void frmFind::cboFind_Change() {
     updateFindButtons();
 }
 
+// Find follows the Find box, Find Files the box of its own patterns.
 void frmFind::updateFindButtons() {
-    findFilesAllowed = !cboFind->currentText().isEmpty();
-    cmdFind->setEnabled(findFilesAllowed);
-    cmdFindFiles->setEnabled(findFilesAllowed && !searching);
+    cmdFind->setEnabled(!cboFind->currentText().isEmpty());
+    cmdFindFiles->setEnabled(findFilesAllowed() && !searching);
 }
 
-bool frmFind::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            for (QComboBox* box : {cboFind, cboReplace, cboInFolder})
-                if (watched == box->lineEdit())
-                    return enterInCombo(box);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+bool frmFind::findFilesAllowed() const {
+    return !cboFindInFiles->currentText().trimmed().isEmpty();
 }
 
 // Enter in a box: a new text joins the list and runs the box's command; a
@@ -425,6 +428,9 @@ void frmFind::cmdBrowse_Click() {
     platform::FolderRequest request;
     request.title = QStringLiteral("Select search folder...");
     const QString folder = platform::prompt().chooseFolder(this, request);
+    // A cancelled chooser leaves the box as it was.
+    if (folder.isEmpty())
+        return;
     cboInFolder->insertItem(0, folder);
     cboInFolder->setCurrentIndex(0);
 }
@@ -457,7 +463,7 @@ void frmFind::cmdFindFiles_Click() {
         search.Reset();
     }
     searching = false;
-    cmdFindFiles->setEnabled(findFilesAllowed);
+    cmdFindFiles->setEnabled(findFilesAllowed());
     if (unloadAfterSearch)
         deleteLater();
 }

@@ -71,7 +71,6 @@ public:
     bool isSearching() const { return searching; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -91,6 +90,8 @@ private:
     void setFindBoxText(const QString& text);
     void cboFind_Change();
     void updateFindButtons();
+    // Find Files needs a pattern.
+    bool findFilesAllowed() const;
     bool enterInCombo(QComboBox* combo);
     frmNotePad* activeDocument() const;
     int replaceOptions() const;
@@ -98,7 +99,5 @@ private:
 
     frmMDI* main;
     bool searching = false;
-    // What the Find box's text allows for Find Files (it follows that box).
-    bool findFilesAllowed = true;
     bool unloadAfterSearch = false;
 };

@@ -1,4 +1,5 @@
 #include "FileBrowser.h"
+#include "FolderModel.h"
 #include "MainWindowFixture.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
@@ -13,8 +14,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using platform::ScriptedPrompt;
 
@@ -27,9 +32,45 @@ class tst_FileBrowser : public QObject, MainWindowFixture {
 
     QStringList rows() const {
         QStringList names;
-        for (int i = 0; i < files()->ListView1->topLevelItemCount(); ++i)
-            names << files()->ListView1->topLevelItem(i)->text(0);
+        for (int i = 0; i < files()->rows->totalRows(); ++i)
+            names << files()->rows->row(i).name;
         return names;
+    }
+
+    QModelIndex indexOf(const QString& name) const {
+        const int row = rows().indexOf(name);
+        return row < 0 ? QModelIndex() : files()->rows->index(row, 0);
+    }
+
+    // The main window shown and active, as a user has it.
+    void showActive() {
+        mdi->show();
+        mdi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mdi));
+    }
+
+    // A click where the user clicks, then Enter where the key then goes.
+    void clickThenEnter(QWidget* target, const QPoint& at) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    void typeFolderAndEnter(const QString& path) {
+        showActive();
+        QComboBox* box = files()->cboPath;
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), path);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
+    static void writeRaw(const QByteArray& path, const QByteArray& bytes) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
     }
 
     QStringList comboEntries() const {
@@ -47,10 +88,9 @@ class tst_FileBrowser : public QObject, MainWindowFixture {
     }
 
     void doubleClick(const QString& name) {
-        QTreeWidget* list = files()->ListView1;
-        const QList<QTreeWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-        QVERIFY2(!found.isEmpty(), qPrintable(name));
-        emit list->itemDoubleClicked(found.at(0), 0);
+        const QModelIndex index = indexOf(name);
+        QVERIFY2(index.isValid(), qPrintable(name));
+        emit files()->ListView1->doubleClicked(index);
     }
 
     void startIn(const QString& folder) {
@@ -141,17 +181,17 @@ private slots:
         files()->cboPath->setCurrentIndex(comboEntries().indexOf(tree));
         emit files()->cboPath->activated(comboEntries().indexOf(tree));
         QCOMPARE(files()->shownFolder(), tree);
-        files()->cboPath->setEditText(tree + "/other");
-        QTest::keyClick(files()->cboPath->lineEdit(), Qt::Key_Return);
+        typeFolderAndEnter(tree + "/other");
         QCOMPARE(files()->shownFolder(), tree + "/other");
         QCOMPARE(rows(), QStringList{".."});
+        QCOMPARE(comboEntries().constLast(), tree + "/other");
+        QCOMPARE(QApplication::focusWidget(), files()->cboPath);
     }
 
     void typedFolderThatDoesNotExist() {
         ScriptedPrompt prompt;
         startIn(tree);
-        files()->cboPath->setEditText(tree + "/nowhere");
-        QTest::keyClick(files()->cboPath->lineEdit(), Qt::Key_Return);
+        typeFolderAndEnter(tree + "/nowhere");
         QCOMPARE(prompt.messages(), QStringList{"Path not found: " + tree + "/nowhere"});
         QCOMPARE(files()->shownFolder(), tree);
         QVERIFY(!comboEntries().contains(tree + "/nowhere"));
@@ -235,6 +275,86 @@ private slots:
         doubleClick("..");
         QCOMPARE(files()->shownFolder(), tree + "/looped/again/again");
         QDir(tree + "/looped").removeRecursively();
+    }
+
+    // Enter on the list's current row does what a double-click does.
+    void enterOnARowOpensIt() {
+        ScriptedPrompt prompt;
+        startIn(tree);
+        showActive();
+        QTreeView* list = files()->ListView1;
+        clickThenEnter(list->viewport(), list->visualRect(indexOf("sub")).center());
+        QCOMPARE(files()->shownFolder(), tree + "/sub");
+        clickThenEnter(list->viewport(), list->visualRect(indexOf("inner.txt")).center());
+        QCOMPARE(captions(), QStringList({"Untitled: 1", tree + "/sub/inner.txt"}));
+        QVERIFY(prompt.records.isEmpty());
+    }
+
+    // Names that are not UTF-8 show with U+FFFD; their bytes are kept, so
+    // such a folder is entered and such a file opened.
+    void namesThatAreNotUtf8() {
+        ScriptedPrompt prompt;
+        const QByteArray raw = QFile::encodeName(home.filePath("raw"));
+        QDir().mkpath(home.filePath("raw"));
+        QVERIFY(mkdir(raw + "/d\xe9j\xe0", 0700) == 0);
+        writeRaw(raw + "/caf\xe9.txt", "coffee");
+        writeRaw(raw + "/d\xe9j\xe0/inner.txt", "inner");
+        startIn(home.filePath("raw"));
+        const QString cafe = QString::fromUtf8("caf\xef\xbf\xbd.txt");
+        const QString deja = QString::fromUtf8("d\xef\xbf\xbdj\xef\xbf\xbd");
+        QCOMPARE(rows(), QStringList({"..", deja, cafe}));
+        doubleClick(cafe);
+        QCOMPARE(prompt.messages(), QStringList());
+        QCOMPARE(captions(), QStringList({"Untitled: 1", home.filePath("raw/") + cafe}));
+        QCOMPARE(document(2)->Text1->Text(), QString("coffee"));
+        doubleClick(deja);
+        QCOMPARE(rows(), QStringList({"..", "inner.txt"}));
+        doubleClick("inner.txt");
+        QCOMPARE(document(3)->Text1->Text(), QString("inner"));
+        doubleClick("..");
+        QCOMPARE(rows(), QStringList({"..", deja, cafe}));
+        // Qt cannot name these files: they go by their bytes.
+        ::unlink(raw + "/d\xe9j\xe0/inner.txt");
+        ::rmdir(raw + "/d\xe9j\xe0");
+        ::unlink(raw + "/caf\xe9.txt");
+        QVERIFY(QDir(home.filePath("raw")).removeRecursively());
+    }
+
+    // A folder that has gone since it was listed is named; the nearest folder
+    // above it is shown.
+    void folderDeletedWhileShown() {
+        ScriptedPrompt prompt;
+        QDir().mkpath(tree + "/gone");
+        startIn(tree + "/gone");
+        QVERIFY(QDir(tree + "/gone").removeRecursively());
+        doubleClick("..");
+        QCOMPARE(prompt.messages(), QStringList{"The folder no longer exists: " + tree + "/gone"});
+        QCOMPARE(files()->shownFolder(), tree);
+    }
+
+    void unreadableFolderSaysWhy() {
+        if (geteuid() == 0)
+            QSKIP("root reads every folder");
+        ScriptedPrompt prompt;
+        QDir().mkpath(tree + "/closed");
+        QFile::setPermissions(tree + "/closed", QFileDevice::Permissions());
+        startIn(tree);
+        doubleClick("closed");
+        QFile::setPermissions(tree + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
+        QDir(tree + "/closed").removeRecursively();
+        QCOMPARE(prompt.messages(), QStringList{"Permission denied: " + tree + "/closed"});
+        QCOMPARE(files()->shownFolder(), tree);
+    }
+
+    // In a narrow list every cell shows its whole text as its tool tip.
+    void cellsCarryTheirTextAsToolTip() {
+        startIn(tree);
+        for (int column = 0; column < 3; ++column) {
+            const QModelIndex cell = files()->rows->index(indexOf("notes.txt").row(), column);
+            QVERIFY(!cell.data(Qt::DisplayRole).toString().isEmpty());
+            QCOMPARE(cell.data(Qt::ToolTipRole), cell.data(Qt::DisplayRole));
+        }
     }
 };
 

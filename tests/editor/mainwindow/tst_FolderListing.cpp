@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using FolderListing::Kind;
 
 // The rows of the sidebar's file list for a folder.
@@ -93,6 +96,50 @@ private slots:
 
     void unreadableFolderHasOnlyItsUpRow() {
         QCOMPARE(names(FolderListing::rows(dir.filePath("missing"), "*.*")), QStringList{".."});
+    }
+
+    // A folder that cannot be listed says why, naming the folder.
+    void problems_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing"
+                                 << "The folder no longer exists: %1";
+        QTest::newRow("a file") << "b.txt"
+                                << "The folder no longer exists: %1";
+        QTest::newRow("closed") << "closed"
+                                << "Permission denied: %1";
+    }
+    void problems() {
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        const QString path = dir.filePath(folder);
+        if (folder == "closed") {
+            if (geteuid() == 0)
+                QSKIP("root reads every folder");
+            QDir().mkpath(path);
+            QFile::setPermissions(path, QFileDevice::Permissions());
+        }
+        const FolderListing::Listing listing = FolderListing::read(QFile::encodeName(path), "*.*");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner);
+        QDir(dir.filePath("closed")).removeRecursively();
+        QCOMPARE(names(listing.rows), QStringList{".."});
+        QCOMPARE(FolderListing::problemText(listing.problem, path), message.arg(path));
+        QCOMPARE(FolderListing::problemText(FolderListing::Problem::None, path), QString());
+    }
+
+    // A name that is not UTF-8 is listed with U+FFFD and its own bytes.
+    void namesThatAreNotUtf8() {
+        QTemporaryDir tree;
+        const QByteArray raw = QFile::encodeName(tree.path()) + "/caf\xe9.txt";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const QList<FolderListing::Row> rows = FolderListing::rows(tree.path(), "*.txt");
+        QCOMPARE(names(rows), QStringList({"..", QString::fromUtf8("caf\xef\xbf\xbd.txt")}));
+        QCOMPARE(rows.at(1).path, raw);
+        QCOMPARE(rows.at(1).kind, Kind::File);
+        ::unlink(raw.constData()); // Qt cannot name it to remove it
     }
 
     void linkLoopIsListedNotFollowed() {

@@ -367,6 +367,27 @@ private slots:
         QCOMPARE(captions().size(), 3);
     }
 
+    // Enter on a document opens it as a double-click does; on a group it
+    // leaves the group to the tree (open or close it).
+    void enterOpensTheCurrentDocument() {
+        const QString path = file("proj.txt", "in a project");
+        writeInternal("G\r\n\t" + path.toUtf8() + "\r\n");
+        start();
+        mdi->show();
+        mdi->showSideBarTab(SideBar::ProjectsTab);
+        mdi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mdi));
+        QTreeWidgetItem* document = tree()->topLevelItem(0)->child(0);
+        const QRect place = tree()->visualItemRect(document);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                          QPoint(place.left() + 20, place.center().y()));
+        QCOMPARE(QApplication::focusWidget(), tree());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(captions(), QStringList({"Untitled: 1", path}));
+        // Each node's tool tip is its whole text, for a narrow sidebar.
+        QCOMPARE(document->toolTip(0), path);
+    }
+
     void favouritesListsTheOpenDocuments() {
         const QString path = file("fav.txt", "fav");
         writeInternal(example);

@@ -1,16 +1,23 @@
 #include "FileBrowser.h"
 #include "FindResultsList.h"
+#include "FolderModel.h"
 #include "MainWindowFixture.h"
 #include "SideBar.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -43,7 +50,7 @@ private slots:
         QCOMPARE(bar()->lblTabInfo->text(), QString("Drive/File list"));
         QCOMPARE(bar()->files->cboFiletypes->currentIndex(), 5);
         QCOMPARE(bar()->files->shownFolder(), QDir::currentPath());
-        QVERIFY(bar()->files->ListView1->topLevelItemCount() > 0);
+        QVERIFY(bar()->files->rows->totalRows() > 0);
         QVERIFY(document(1)->mnuViewSidebar->isChecked());
         QVERIFY(document(1)->mnuViewSidebar->isEnabled());
     }
@@ -52,7 +59,7 @@ private slots:
         start(false);
         QVERIFY(mdi->picSideBar->isHidden());
         QVERIFY(bar()->sstDriveFilelist->isHidden());
-        QCOMPARE(bar()->files->ListView1->topLevelItemCount(), 0);
+        QCOMPARE(bar()->files->rows->totalRows(), 0);
     }
 
     void viewMenuTwiceKeepsColumnsAndFileTypes() {
@@ -61,9 +68,10 @@ private slots:
             document(1)->mnuViewSidebar->trigger();
         QVERIFY(!mdi->picSideBar->isHidden());
         QVERIFY(document(1)->mnuViewSidebar->isChecked());
-        QCOMPARE(bar()->files->ListView1->columnCount(), 3);
+        QCOMPARE(bar()->files->ListView1->model()->columnCount(), 3);
         QCOMPARE(bar()->files->cboFiletypes->count(), 6);
-        QCOMPARE(bar()->files->ListView1->headerItem()->text(1), QString("Size"));
+        QCOMPARE(bar()->files->ListView1->model()->headerData(1, Qt::Horizontal).toString(),
+                 QString("Size"));
     }
 
     void tabCaptions_data() {
@@ -85,6 +93,78 @@ private slots:
         mdi->showSideBarTab(tab);
         QCOMPARE(bar()->sstDriveFilelist->currentIndex(), tab);
         QCOMPARE(bar()->lblTabInfo->text(), caption);
+        // The tabs show pictures only; a screen reader hears their captions.
+        QAccessibleInterface* tabs =
+            QAccessible::queryAccessibleInterface(bar()->sstDriveFilelist->tabBar());
+        QVERIFY(tabs);
+        QCOMPARE(tabs->child(tab)->text(QAccessible::Name), caption);
+    }
+
+    // The editable boxes are named for what they are for, not what they hold.
+    void editableBoxesAreNamed_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("path") << "cboPath"
+                              << "Folder";
+        QTest::newRow("library") << "cmbLibraries"
+                                 << "Library";
+    }
+    void editableBoxesAreNamed() {
+        QFETCH(QString, box);
+        QFETCH(QString, name);
+        start(true);
+        auto* combo = bar()->findChild<QComboBox*>(box);
+        QVERIFY(combo);
+        QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(combo->lineEdit());
+        QVERIFY(edit);
+        QCOMPARE(edit->text(QAccessible::Name), name);
+        // The box's own name is its text on this platform; its label
+        // relation gives what it is for.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(combo);
+        const auto labels = face->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.at(0).first->text(QAccessible::Name), name);
+    }
+
+    // Showing, hiding, narrowing and widening the sidebar cascade the
+    // documents; each keeps a usable size in the room left to it.
+    void cascadeKeepsWindowsUsable_data() {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("view menu hides") << "hide";
+        QTest::newRow("view menu shows") << "show";
+        QTest::newRow("narrow") << "narrow";
+        QTest::newRow("close label") << "close";
+        QTest::newRow("window menu") << "cascade";
+    }
+    void cascadeKeepsWindowsUsable() {
+        QFETCH(QString, step);
+        start(step == "show" ? false : true);
+        mdi->resize(1000, 700);
+        mdi->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mdi));
+        for (int i = 0; i < 3; ++i)
+            mdi->NewDocument();
+        if (step == "hide" || step == "show")
+            document(1)->mnuViewSidebar->trigger();
+        else if (step == "narrow")
+            bar()->lblShowHide->click();
+        else if (step == "close")
+            bar()->lblClose->click();
+        else
+            document(1)->findChild<QAction*>("mnuWindowCascade")->trigger();
+        const QSize area = mdi->mdiArea->viewport()->size();
+        QVERIFY(area.width() > 400);
+        for (frmNotePad* open : mdi->openDocuments()) {
+            const QRect frame = open->frame()->geometry();
+            QVERIFY2(frame.width() >= area.width() * 3 / 4 &&
+                         frame.height() >= area.height() * 3 / 4,
+                     qPrintable(QString("%1x%2 in %3x%4")
+                                    .arg(frame.width())
+                                    .arg(frame.height())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+            QVERIFY(QRect(QPoint(0, 0), area).contains(frame));
+        }
     }
 
     void findResultsPageHoldsTheResultList() {

@@ -49,6 +49,33 @@ private slots:
         QCOMPARE(icons, QList<QRect>({QRect(0, 170, 100, 30), QRect(100, 170, 100, 30),
                                       QRect(0, 140, 100, 30)}));
     }
+
+    // Cascaded windows stay usable, however many there are, and stay inside.
+    void cascade_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("area");
+        QTest::newRow("one fills the area") << 1 << QSize(800, 600);
+        QTest::newRow("three") << 3 << QSize(800, 600);
+        QTest::newRow("thirty") << 30 << QSize(800, 600);
+        QTest::newRow("a narrow area") << 4 << QSize(300, 200);
+    }
+    void cascade() {
+        QFETCH(int, count);
+        QFETCH(QSize, area);
+        const QRect room(QPoint(0, 0), area);
+        const QList<QRect> places = TileLayout::cascade(count, room, 24);
+        QCOMPARE(places.size(), count);
+        for (int i = 0; i < count; ++i) {
+            QVERIFY(room.contains(places.at(i)));
+            QVERIFY(places.at(i).width() >= area.width() * 3 / 4);
+            QVERIFY(places.at(i).height() >= area.height() * 3 / 4);
+        }
+        if (count == 1)
+            QCOMPARE(places.at(0), room);
+        if (count > 1)
+            QCOMPARE(places.at(1).topLeft() - places.at(0).topLeft(), QPoint(24, 24));
+        QVERIFY(TileLayout::cascade(0, room, 24).isEmpty());
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_TileLayout)

@@ -122,11 +122,11 @@ private slots:
         QTest::addColumn<QStringList>("patterns");
         QTest::newRow("two") << "*.txt;*.rtf" << QStringList{"*.txt", "*.rtf"};
         QTest::newRow("lower case") << "*.TXT" << QStringList{"*.txt"};
-        QTest::newRow("space kept") << "*.txt; *.rtf" << QStringList{"*.txt", " *.rtf"};
-        QTest::newRow("final ; stays") << "a;" << QStringList{"a;"};
-        QTest::newRow("empty first") << ";a" << QStringList{"", "a"};
-        QTest::newRow("empty middle") << "a;;b" << QStringList{"a", "", "b"};
-        QTest::newRow("empty") << "" << QStringList{""};
+        QTest::newRow("blanks trimmed") << " *.txt ;  *.rtf " << QStringList{"*.txt", "*.rtf"};
+        QTest::newRow("final ; dropped") << "a;" << QStringList{"a"};
+        QTest::newRow("empty first") << ";a" << QStringList{"a"};
+        QTest::newRow("empty middle") << "a; ;b" << QStringList{"a", "b"};
+        QTest::newRow("empty") << "" << QStringList{};
     }
 
     void splitFilters() {
@@ -270,8 +270,10 @@ private slots:
         QTest::newRow("*.* misses README")
             << "*.*" << true << false
             << QStringList{"a.txt", "B.TXT", "docs/c.txt", "docs/deep/data.bin"};
-        QTest::newRow("second pattern with a space")
-            << "*.txt; readme" << true << false << QStringList{"a.txt", "B.TXT", "docs/c.txt"};
+        QTest::newRow("second pattern after a space")
+            << "*.txt; readme" << true << false
+            << QStringList{"a.txt", "B.TXT", "docs/c.txt", "README"};
+        QTest::newRow("final ;") << "*.bin;" << true << false << QStringList{"docs/deep/data.bin"};
         QTest::newRow("two patterns")
             << "readme;*.bin" << true << false << QStringList{"README", "docs/deep/data.bin"};
     }

@@ -80,7 +80,8 @@ private slots:
         QCOMPARE(found.value(name), (QStringList{shown, tree.path() + "/"}));
     }
 
-    // A double-click opens the file; a second one meets the already-open rules.
+    // A double-click opens the file; a second one opens it once more in a new
+    // window, with no already-open test.
     void doubleClickOpens() {
         makeFile("open.txt", 5);
         ScriptedPrompt prompt;
@@ -95,8 +96,8 @@ private slots:
         QVERIFY(captions().contains(path));
         QVERIFY(mdi->recentFiles().IsRecentFile(path));
         emit list.itemDoubleClicked(row, 0);
-        QCOMPARE(captions().count(path), 1);
-        QCOMPARE(prompt.messages(), QStringList{"Document already open and in the same state."});
+        QCOMPARE(captions().count(path), 2);
+        QVERIFY(prompt.messages().isEmpty());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "frmFind.h"
 #include "modFileIO.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +24,9 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using platform::ScriptedPrompt;
 
@@ -44,6 +48,39 @@ class tst_frmFind : public QObject, MainWindowFixture {
     QAction* menuItem(const char* name) { return document(1)->findChild<QAction*>(name); }
 
     frmFind* dialog() { return frmFind::loaded(); }
+
+    // The caption a screen reader finds through the box's label relation.
+    static QString labelOf(QWidget* widget) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        if (!face)
+            return QString();
+        for (const auto& relation : face->relations(QAccessible::Label)) {
+            QString caption = relation.first->text(QAccessible::Name);
+            if (caption.endsWith(':'))
+                caption.chop(1);
+            return caption;
+        }
+        return QString();
+    }
+
+    static QString accessibleName(QWidget* widget) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+
+    // The dialog shown and active, as a user has it.
+    void showActive() {
+        dialog()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog()));
+    }
+
+    // A click into the box, as a user does, then Enter where the key goes.
+    void pressEnterIn(QComboBox* box) {
+        showActive();
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
 
     void typeInFindBox(const QString& text) {
         dialog()->cboFind->lineEdit()->clear();
@@ -227,12 +264,13 @@ private slots:
         frmNotePad* doc = start("abc abc");
         frmFind::SearchFind(mdi);
         typeInFindBox("abc");
-        QTest::keyClick(dialog()->cboFind->lineEdit(), Qt::Key_Return);
+        pressEnterIn(dialog()->cboFind);
         QCOMPARE(dialog()->cboFind->count(), 1);
         QCOMPARE(doc->Text1->SelStart(), 0);
         QCOMPARE(doc->Text1->SelLength(), 3);
+        QCOMPARE(QApplication::focusWidget(), dialog()->cboFind);
         // A text already listed: neither added nor searched.
-        QTest::keyClick(dialog()->cboFind->lineEdit(), Qt::Key_Return);
+        pressEnterIn(dialog()->cboFind);
         QCOMPARE(dialog()->cboFind->count(), 1);
         QCOMPARE(doc->Text1->SelStart(), 0);
         QVERIFY(prompt->records.isEmpty());
@@ -244,22 +282,23 @@ private slots:
         doc->Text1->setSelLength(3);
         frmFind::SearchReplace(mdi);
         dialog()->cboReplace->lineEdit()->setText("x");
-        QTest::keyClick(dialog()->cboReplace->lineEdit(), Qt::Key_Return);
+        pressEnterIn(dialog()->cboReplace);
         QCOMPARE(dialog()->cboReplace->count(), 1);
         QCOMPARE(doc->Text1->Text(), QString("x abc"));
         QCOMPARE(dialog()->ReplacePos, 2);
-        QTest::keyClick(dialog()->cboReplace->lineEdit(), Qt::Key_Return);
+        pressEnterIn(dialog()->cboReplace);
         QCOMPARE(doc->Text1->Text(), QString("x abc"));
     }
 
     void enterInTheFolderBoxOnlyCollects() {
         start("x");
         frmFind::SearchFindFiles(mdi);
-        QLineEdit* edit = dialog()->cboInFolder->lineEdit();
-        edit->setText("/tmp");
-        QTest::keyClick(edit, Qt::Key_Return);
-        QTest::keyClick(edit, Qt::Key_Return);
+        dialog()->cboInFolder->lineEdit()->setText("/tmp");
+        pressEnterIn(dialog()->cboInFolder);
+        pressEnterIn(dialog()->cboInFolder);
         QCOMPARE(dialog()->cboInFolder->count(), 2);
+        QCOMPARE(dialog()->cboInFolder->itemText(1), QString("/tmp"));
+        QCOMPARE(QApplication::focusWidget(), dialog()->cboInFolder);
         QCOMPARE(dialog()->lblProgress->text(), QString("Found: Nothing"));
     }
 
@@ -596,6 +635,98 @@ private slots:
         QCOMPARE(prompt->last().parent, dialog());
         QCOMPARE(dialog()->cboInFolder->itemText(0), QString("/chosen/folder"));
         QCOMPARE(dialog()->cboInFolder->currentText(), QString("/chosen/folder"));
+        // Cancel in the chooser leaves the box as it was.
+        prompt->queue(QString());
+        dialog()->cmdBrowse->click();
+        QCOMPARE(dialog()->cboInFolder->currentText(), QString("/chosen/folder"));
+        QCOMPARE(dialog()->cboInFolder->count(), 1);
+    }
+
+    // Find Files needs patterns, not a search text.
+    void findFilesFollowsTheFileTypesBox() {
+        start("x");
+        frmFind::SearchFindFiles(mdi);
+        QVERIFY(dialog()->cboFind->currentText().isEmpty());
+        QVERIFY(dialog()->cmdFindFiles->isEnabled());
+        showActive();
+        QTest::mouseClick(dialog()->cboFindInFiles->lineEdit(), Qt::LeftButton);
+        dialog()->cboFindInFiles->lineEdit()->selectAll();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QVERIFY(!dialog()->cmdFindFiles->isEnabled());
+        QTest::keyClicks(QApplication::focusWidget(), "*.txt");
+        QVERIFY(dialog()->cmdFindFiles->isEnabled());
+        dialog()->tbsFind->setCurrentIndex(frmFind::TabFind);
+        typeInFindBox("x");
+        dialog()->cboFind->lineEdit()->clear();
+        QVERIFY(dialog()->cmdFindFiles->isEnabled());
+    }
+
+    // An empty folder box is no folder; a folder that cannot be read says so.
+    void findFilesInAFolderThatCannotBeSearched_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("empty") << ""
+                               << "The Path Doesn't exist."
+                               << "Runtime Error: 10001";
+        QTest::newRow("blank") << "  "
+                               << "The Path Doesn't exist."
+                               << "Runtime Error: 10001";
+        QTest::newRow("unreadable") << "closed"
+                                    << "Permission denied: %1/closed/"
+                                    << "Runtime Error: 70";
+    }
+    void findFilesInAFolderThatCannotBeSearched() {
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QTemporaryDir tree;
+        if (folder == "closed") {
+            if (geteuid() == 0)
+                QSKIP("root reads every folder");
+            QDir().mkpath(tree.filePath(folder));
+            QFile::setPermissions(tree.filePath(folder), QFileDevice::Permissions());
+            folder = tree.filePath(folder);
+            message = message.arg(tree.path());
+        }
+        start("x");
+        frmFind::SearchFindFiles(mdi);
+        dialog()->cboInFolder->setEditText(folder);
+        dialog()->cboFindInFiles->setEditText("*");
+        dialog()->cmdFindFiles->click();
+        QFile::setPermissions(tree.filePath("closed"), QFileDevice::ReadOwner |
+                                                           QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner);
+        QCOMPARE(prompt->messages(), QStringList{message});
+        QCOMPARE(prompt->last().title, title);
+        QCOMPARE(mdi->lvFindResults->topLevelItemCount(), 0);
+    }
+
+    // The boxes are labelled by their captions, as a screen reader reads
+    // them: the box's line edit by name, the box itself (whose name is its
+    // text on this platform) through its label relation.
+    void boxesAreNamedByTheirCaptions_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("find") << "cboFind"
+                              << "Find What";
+        QTest::newRow("replace") << "cboReplace"
+                                 << "Replace With";
+        QTest::newRow("folder") << "cboInFolder"
+                                << "In Folder";
+        QTest::newRow("file types") << "cboFindInFiles"
+                                    << "File Types";
+    }
+    void boxesAreNamedByTheirCaptions() {
+        QFETCH(QString, box);
+        QFETCH(QString, name);
+        start("x");
+        frmFind::SearchFindFiles(mdi);
+        auto* combo = dialog()->findChild<QComboBox*>(box);
+        QVERIFY(combo);
+        combo->setEditText("typed text");
+        QCOMPARE(accessibleName(combo->lineEdit()), name);
+        QCOMPARE(labelOf(combo), name);
     }
 
     void findFilesListsResults() {
@@ -622,6 +753,66 @@ private slots:
         QCOMPARE(prompt->last().title, QString("Runtime Error: 10001"));
         QCOMPARE(prompt->last().icon, platform::MsgIcon::Warning);
         QCOMPARE(mdi->lvFindResults->topLevelItemCount(), 2);
+    }
+
+    // Results of files with names that are not UTF-8 open; a file open
+    // already opens once more in a new window.
+    void findResultsOpenEveryTime() {
+        QTemporaryDir tree;
+        const QByteArray raw = QFile::encodeName(tree.path()) + "/caf\xe9.txt";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "coffee", 6), ssize_t(6));
+        ::close(fd);
+        QFile plain(tree.filePath("plain.txt"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("plain");
+        plain.close();
+        start("x");
+        frmFind::SearchFindFiles(mdi);
+        dialog()->cboInFolder->setEditText(tree.path());
+        dialog()->cboFindInFiles->setEditText("*.txt");
+        dialog()->cmdFindFiles->click();
+        QCOMPARE(mdi->lvFindResults->topLevelItemCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QTreeWidgetItem* row = mdi->lvFindResults->topLevelItem(i);
+            emit mdi->lvFindResults->itemDoubleClicked(row, 0);
+            emit mdi->lvFindResults->itemDoubleClicked(row, 0);
+        }
+        QVERIFY(prompt->records.isEmpty());
+        QStringList texts;
+        for (frmNotePad* open : mdi->openDocuments())
+            texts << open->Text1->Text();
+        texts.sort();
+        QCOMPARE(texts, QStringList({"coffee", "coffee", "plain", "plain", "x"}));
+        QVERIFY(captions().contains(tree.path() + QString::fromUtf8("/caf\xef\xbf\xbd.txt")));
+        ::unlink(raw.constData()); // Qt cannot name it to remove it
+    }
+
+    // Enter on a result opens it, as a double-click does.
+    void enterOnAResultOpensIt() {
+        QTemporaryDir tree;
+        QFile file(tree.filePath("found.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("found");
+        file.close();
+        start("x");
+        frmFind::SearchFindFiles(mdi);
+        dialog()->cboInFolder->setEditText(tree.path());
+        dialog()->cboFindInFiles->setEditText("*.txt");
+        dialog()->cmdFindFiles->click();
+        dialog()->cmdcancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mdi->show();
+        mdi->activateWindow();
+        QTRY_VERIFY(mdi->isActiveWindow());
+        FindResultsList* list = mdi->lvFindResults;
+        const QRect place = list->visualItemRect(list->topLevelItem(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(place.left() + 10, place.center().y()));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(captions(), QStringList({"Untitled: 1", tree.filePath("found.txt")}));
     }
 
     // Cancel in the middle of a file search stops it; the dialog goes after it.
