@@ -115,6 +115,10 @@ public slots:
     void SearchFindFiles();
     void DrawLines();
 
+signals:
+    // The document closed; the window object stays for its slot's next use.
+    void unloaded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
