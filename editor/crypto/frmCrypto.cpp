@@ -396,17 +396,18 @@ void frmCrypto::runInBackground(std::function<EncryptedDocument::Result(CipherLi
     });
 }
 
+// While the work runs only Close is live; the end of the work (finish or
+// fail) sets the operation buttons again.
 void frmCrypto::setBusy(bool on) {
-    if (!on)
-        cancelFlag.reset();
-    for (QWidget* control : {static_cast<QWidget*>(cmdEncrypt), static_cast<QWidget*>(cmdDecrypt),
-                             static_cast<QWidget*>(txtPassword1)})
-        control->setEnabled(!on && control != (decrypting ? cmdEncrypt : cmdDecrypt));
+    cmdEncrypt->setEnabled(false);
+    cmdDecrypt->setEnabled(false);
+    txtPassword1->setEnabled(!on);
     txtPassword2->setEnabled(!on && !decrypting);
     if (on) {
         setCursor(Qt::WaitCursor);
         cmdClose->setFocus();
     } else {
+        cancelFlag.reset();
         unsetCursor();
     }
 }
