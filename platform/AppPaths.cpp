@@ -1,9 +1,15 @@
 #include "AppPaths.h"
 
+#include "ProgramLock.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace platform::AppPaths {
 
@@ -35,10 +41,47 @@ QString userDataFolder(const QString& program) {
     return folder;
 }
 
+namespace {
+
+constexpr auto TempLockName = "owner.lock";
+
+// "<program>-XXXXXX", the pattern of every run's scratch folder.
+QString tempFolderPrefix() {
+    return QCoreApplication::applicationName() + QLatin1Char('-');
+}
+
+} // namespace
+
 QString tempFolder() {
-    static QTemporaryDir folder(QDir::tempPath() + QLatin1Char('/') +
-                                QCoreApplication::applicationName() + QStringLiteral("-XXXXXX"));
+    static QTemporaryDir folder(QDir::tempPath() + QLatin1Char('/') + tempFolderPrefix() +
+                                QStringLiteral("XXXXXX"));
+    // Held while the program runs: later runs tell a folder left by a crash by it.
+    static QLockFile owner(folder.filePath(QLatin1String(TempLockName)));
+    static const bool locked = [] {
+        owner.setStaleLockTime(0);
+        return owner.tryLock(0);
+    }();
+    Q_UNUSED(locked);
     return folder.path();
+}
+
+int removeOrphanTempFolders() {
+    const QString own = tempFolder();
+    const QFileInfoList folders =
+        QDir(QDir::tempPath())
+            .entryInfoList({tempFolderPrefix() + QStringLiteral("??????")},
+                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    int removed = 0;
+    for (const QFileInfo& folder : folders) {
+        const QString lock = folder.filePath() + QLatin1Char('/') + QLatin1String(TempLockName);
+        // Only folders of this user that carry the lock file are known to be ours.
+        if (folder.filePath() == own || folder.ownerId() != ::getuid() || !QFile::exists(lock) ||
+            lockHeldByRunningProgram(lock))
+            continue;
+        if (QDir(folder.filePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
 }
 
 QString commandLinePath(const QStringList& arguments) {

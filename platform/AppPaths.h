@@ -22,6 +22,10 @@ QString userDataFolder(const QString& program);
 // A private (0700) folder under the system temporary folder, made once per run
 // and removed at exit; scratch files live here under their fixed names.
 QString tempFolder();
+// Removes the scratch folders of earlier runs of this program that no longer
+// run (they ended without cleaning up: a crash, a power cut); the number
+// removed. A folder of a program that still runs is never touched.
+int removeOrphanTempFolders();
 
 // The program arguments joined by single spaces, as one path resolved against
 // the start folder; empty when there are none.

@@ -1,10 +1,9 @@
-// Prints the speed of the encrypted documents: the password check value
-// (Hash, two slow password hashes), and encrypting and decrypting a 10 MB
-// document through the crypto window, each including the password hashes,
-// the scratch file and loading the result into the document.
+// Prints the speed of the encrypted documents: the password stretch (one
+// slow password hash), and encrypting and decrypting a 10 MB document
+// through the crypto window, each including the password stretch, the
+// scratch file and loading the result into the document.
 //   crypto_bench [--quick]
 #include "BenchSupport.h"
-#include "Cipher.h"
 #include "EncryptedDocument.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
@@ -51,8 +50,10 @@ int main(int argc, char** argv) {
     bench::loadMainWindow(mdi);
     frmNotePad* document = mdi.activeDocument();
 
-    std::printf("Hash: %.3f s\n",
-                seconds([] { EncryptedDocument::Hash("15.12.26 45296.52 0011223344"); }));
+    const QByteArray nonce = EncryptedDocument::randomNonce();
+    std::printf("Password stretch: %.3f s\n", seconds([&nonce] {
+                    EncryptedDocument::deriveKeys(QStringLiteral("correct horse"), nonce);
+                }));
 
     const QString plain = makeText(quick ? 1000000 : 10000000);
     const double megabytes = double(plain.toUtf8().size()) / 1e6;
@@ -62,28 +63,34 @@ int main(int argc, char** argv) {
     frmCrypto* window = frmCrypto::showCrypto(&mdi);
     window->txtPassword1->setText(QStringLiteral("correct horse"));
     window->txtPassword2->setText(QStringLiteral("correct horse"));
-    const double encrypt = seconds([window] { window->cmdEncrypt_Click(); });
+    const double encrypt = seconds([window] {
+        window->cmdEncrypt_Click();
+        frmCrypto::waitForWork();
+        QApplication::processEvents();
+    });
     window->close();
     std::printf("Encrypt %.1f MB (window, password hashes included): %.2f s\n", megabytes, encrypt);
 
     window = frmCrypto::showCrypto(&mdi);
     window->txtPassword1->setText(QStringLiteral("correct horse"));
-    const double decrypt = seconds([window] { window->cmdDecrypt_Click(); });
+    const double decrypt = seconds([window] {
+        window->cmdDecrypt_Click();
+        frmCrypto::waitForWork();
+        QApplication::processEvents();
+    });
     window->close();
     std::printf("Decrypt %.1f MB (window, password hash included): %.2f s\n", megabytes, decrypt);
     if (document->Text1->Text() != plain || !prompt.messages().isEmpty())
         std::printf("  [the round trip did not give the text back]\n");
 
-    // The cipher alone, without the window and the text control.
-    Cipher cipher;
+    // The format alone, without the window and the text control.
     const QByteArray bytes = plain.toUtf8();
+    const std::optional<EncryptedDocument::Keys> keys =
+        EncryptedDocument::deriveKeys(QStringLiteral("correct horse"), nonce);
     const double bare = seconds([&] {
-        cipher.setKeyString("key");
-        cipher.setText(bytes);
-        cipher.DoXor();
-        cipher.Stretch();
-        cipher.Shrink();
+        const QString sealed = QString::fromLatin1(EncryptedDocument::seal(bytes, *keys, nonce));
+        EncryptedDocument::open(*EncryptedDocument::split(sealed), *keys);
     });
-    std::printf("Cipher alone (key, DoXor, Stretch, Shrink) on %.1f MB: %.2f s\n", megabytes, bare);
+    std::printf("Seal and open %.1f MB without the window (keys ready): %.2f s\n", megabytes, bare);
     return 0;
 }

@@ -53,7 +53,7 @@ void DocumentRecovery::writeNow() {
     timer->stop();
     if (!store || !store->started())
         return;
-    if (!document->isChanged()) {
+    if (!document->isChanged() || !copiesKept) {
         enqueueRemoval();
         return;
     }
@@ -82,6 +82,16 @@ void DocumentRecovery::discard() {
     timer->stop();
     if (store && written)
         enqueueRemoval();
+}
+
+bool DocumentRecovery::stopCopies() {
+    if (!copiesKept)
+        return false;
+    copiesKept = false;
+    timer->stop();
+    if (store && written)
+        enqueueRemoval();
+    return true;
 }
 
 void DocumentRecovery::enqueueRemoval() {

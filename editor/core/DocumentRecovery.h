@@ -33,6 +33,14 @@ public:
     // The document was saved, reverted or closed: no recovery file any more.
     void discard();
 
+    // The document shows decrypted text, which must not reach the disk unless
+    // the user saves it: from now on it keeps no recovery file (the one it had
+    // goes). False when it already kept none.
+    bool stopCopies();
+    // A new document in the window: copies are kept again.
+    void resumeCopies() { copiesKept = true; }
+    bool keepsCopies() const { return copiesKept; }
+
     // Blocks until every queued write and removal is done.
     static void waitForWrites();
 
@@ -44,4 +52,5 @@ private:
     QTimer* timer;
     QElapsedTimer pendingSince;
     bool written = false;
+    bool copiesKept = true;
 };

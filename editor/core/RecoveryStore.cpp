@@ -1,5 +1,7 @@
 #include "RecoveryStore.h"
 
+#include "ProgramLock.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -145,12 +147,7 @@ RecoveryStore::Found RecoveryStore::read(const QString& id) const {
 bool RecoveryStore::sessionRunning(const QString& session) const {
     if (session == this->session)
         return true;
-    QLockFile other(lockPath(root, session));
-    other.setStaleLockTime(0); // only a program that no longer runs lets go
-    if (!other.tryLock(0))
-        return other.error() == QLockFile::LockFailedError;
-    other.unlock();
-    return false;
+    return platform::lockHeldByRunningProgram(lockPath(root, session));
 }
 
 QList<RecoveryStore::Found> RecoveryStore::orphans() const {

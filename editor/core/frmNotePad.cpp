@@ -384,6 +384,7 @@ void frmNotePad::Form_Load() {
     closeAnswered = false;
     history.clear();
     history.TrackChanges = true;
+    recovery->resumeCopies();
     Text1->setFileFormat(RichTextBox::rtfText, TextFileFormat::newDocument());
     main->addDocumentTab(main->documents().LastSlot,
                          QStringLiteral("key") + QString::number(main->documents().LastSlot),
@@ -515,6 +516,7 @@ void frmNotePad::closeEvent(QCloseEvent* event) {
 void frmNotePad::Form_Unload() {
     loaded = false;
     recovery->discard();
+    emit unloaded();
     main->removeDocumentTab(tabKey());
     main->documents().freeSlot(slot);
     // The window stays in its slot for reuse; its text, history and typing
@@ -527,7 +529,6 @@ void frmNotePad::Form_Unload() {
     if (!main->documents().AnyDocumentOpen())
         main->recentFiles().RefreshRecentMenus();
     main->ChildStatusChanged();
-    emit unloaded();
 }
 
 // ---------------------------------------------------------------- text box events

@@ -109,6 +109,12 @@ bool Cipher::Shrink() {
     for (char c : text)
         if (c < Lowest || c > Highest)
             return false;
+    // A short last group leaves the bits of its missing bytes 0: a text with
+    // any of them set is not Stretch's, so one changed character always shows.
+    const int lastGroup = m % 4;
+    const int unusedBits = lastGroup == 2 ? 15 : lastGroup == 3 ? 3 : 0;
+    if ((text[m - 1] - Lowest) & unusedBits)
+        return false;
     const int n = m - (m - 1) / 4 - 1;
     Progress progress(listener, n);
     QByteArray out(n, Qt::Uninitialized);

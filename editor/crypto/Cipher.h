@@ -32,8 +32,9 @@ public:
     // their low six bits in order, then one character of their top two bits.
     void Stretch();
     // Inverts `Stretch`. False, `Text` unchanged, for a text `Stretch` cannot
-    // have made: empty, a character outside ";".."z", or a length that leaves
-    // a lone character at the end of a group of four.
+    // have made: empty, a character outside ";".."z", a length that leaves
+    // a lone character at the end of a group of four, or a short last group
+    // whose missing bytes' bits are not 0.
     bool Shrink();
 
 private:

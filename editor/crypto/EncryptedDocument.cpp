@@ -1,20 +1,36 @@
 #include "EncryptedDocument.h"
 
 #include "Cipher.h"
-#include "RandomGenerator.h"
+#include "CipherListener.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <QStringDecoder>
 
 #include <sodium.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace EncryptedDocument {
 
 const QString Marker = QStringLiteral("[Secret]");
-const QByteArray Salt = QByteArrayLiteral("604821");
 
 namespace {
+
+static_assert(NonceBytes == crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, "XChaCha20 nonce");
+static_assert(KeyBytes == crypto_aead_xchacha20poly1305_ietf_KEYBYTES, "XChaCha20 key");
+
+// libsodium's INTERACTIVE limits, written out: documents depend on them, so a
+// later library changing its defaults must not change them.
+constexpr unsigned long long ArgonOpsLimit = 2;
+constexpr std::size_t ArgonMemLimit = 64u * 1024u * 1024u;
+constexpr int CheckBytes = 6; // stretched to the 8 characters of S and C
+constexpr int FirstLineLength = 24;
+constexpr int TagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+
+void startSodium() {
+    if (sodium_init() < 0)
+        std::abort(); // no usable randomness or cipher: nothing safe to do
+}
 
 bool isUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -22,43 +38,54 @@ bool isUtf8(const QByteArray& bytes) {
     return !decoder.hasError();
 }
 
+QByteArray stretched(const QByteArray& bytes, CipherListener* listener = nullptr) {
+    Cipher cipher(listener);
+    cipher.setText(bytes);
+    cipher.Stretch();
+    return cipher.Text();
+}
+
+// S: the 8 characters of a digest of the nonce.
+QByteArray nonceCheck(const QByteArray& nonce) {
+    unsigned char digest[CheckBytes];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(nonce.data()),
+                       std::size_t(nonce.size()), nullptr, 0);
+    return stretched(QByteArray(reinterpret_cast<const char*>(digest), sizeof digest));
+}
+
+// C: the 8 characters of a digest of "[Secret]" + S under the check key.
+QByteArray passwordCheck(const QString& markerAndS, const Keys& keys) {
+    const QByteArray message = markerAndS.toLatin1();
+    unsigned char digest[CheckBytes];
+    crypto_generichash(digest, sizeof digest,
+                       reinterpret_cast<const unsigned char*>(message.data()),
+                       std::size_t(message.size()), keys.check, sizeof keys.check);
+    return stretched(QByteArray(reinterpret_cast<const char*>(digest), sizeof digest));
+}
+
+void report(CipherListener* listener, const QString& text) {
+    if (!listener)
+        return;
+    listener->cipherStatus(text);
+    listener->cipherLog(text);
+}
+
 } // namespace
+
+Keys::~Keys() {
+    sodium_memzero(check, sizeof check);
+    sodium_memzero(cipher, sizeof cipher);
+}
 
 bool isEncrypted(const QString& firstLine) {
     return firstLine.startsWith(Marker);
 }
 
-std::optional<QByteArray> Hash(const QByteArray& text, CipherListener* listener) {
-    Cipher cipher(listener);
-    const QByteArray salted = text + Salt;
-    if (!cipher.setKeyString(salted))
-        return std::nullopt;
-    cipher.setText(salted);
-    cipher.DoXor();
-    cipher.Stretch();
-    if (!cipher.setKeyString(cipher.Text()))
-        return std::nullopt;
-    cipher.setText(Salt);
-    cipher.DoXor();
-    cipher.Stretch();
-    return cipher.Text();
-}
-
-QString nonceText(const QDateTime& now, const QByteArray& random) {
-    const float seconds = float(now.time().msecsSinceStartOfDay()) / 1000.0f;
-    return QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           QString::number(double(seconds), 'g', 7) + QString::fromLatin1(random.toHex());
-}
-
-QByteArray randomBytes() {
-    QByteArray bytes(16, Qt::Uninitialized);
-    RandomGenerator::shared(); // the library is initialised with it
+QByteArray randomNonce() {
+    startSodium();
+    QByteArray bytes(NonceBytes, Qt::Uninitialized);
     randombytes_buf(bytes.data(), std::size_t(bytes.size()));
     return bytes;
-}
-
-QByteArray cipherKey(const QString& firstLine, const QString& password) {
-    return (firstLine + password).toUtf8();
 }
 
 QString firstLine(const QString& text) {
@@ -95,42 +122,98 @@ QByteArray wrapLines(const QByteArray& stretched) {
     return lines;
 }
 
-Result encrypt(const QByteArray& plain, const QString& password, const QString& nonce,
+std::optional<Keys> deriveKeys(const QString& password, const QByteArray& nonce,
+                               CipherListener* listener) {
+    startSodium();
+    report(listener, QStringLiteral("Preparing the password..."));
+    const QByteArray secret = password.toUtf8();
+    unsigned char both[2 * KeyBytes];
+    static_assert(crypto_pwhash_SALTBYTES <= NonceBytes, "the salt is part of the nonce");
+    if (nonce.size() != NonceBytes ||
+        crypto_pwhash(both, sizeof both, secret.constData(), std::size_t(secret.size()),
+                      reinterpret_cast<const unsigned char*>(nonce.constData()), ArgonOpsLimit,
+                      ArgonMemLimit, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return std::nullopt;
+    std::optional<Keys> keys(std::in_place);
+    std::memcpy(keys->check, both, KeyBytes);
+    std::memcpy(keys->cipher, both + KeyBytes, KeyBytes);
+    sodium_memzero(both, sizeof both);
+    return keys;
+}
+
+Result encrypt(const QByteArray& plain, const QString& password, const QByteArray& nonce,
                CipherListener* listener) {
-    const std::optional<QByteArray> s = Hash(nonce.toUtf8(), listener);
-    if (!s)
+    const std::optional<Keys> keys = deriveKeys(password, nonce, listener);
+    if (!keys)
         return {Status::NoMemory, {}};
-    const std::optional<QByteArray> c = Hash(*s + password.toUtf8(), listener);
-    if (!c)
-        return {Status::NoMemory, {}};
-    const QString first = Marker + QString::fromLatin1(*s + *c);
+    return {Status::Ok, seal(plain, *keys, nonce, listener)};
+}
+
+QByteArray seal(const QByteArray& plain, const Keys& keys, const QByteArray& nonce,
+                CipherListener* listener) {
+    Q_ASSERT(nonce.size() == NonceBytes);
+    const QString markerAndS = Marker + QString::fromLatin1(nonceCheck(nonce));
+    const QByteArray first =
+        (markerAndS + QString::fromLatin1(passwordCheck(markerAndS, keys))).toLatin1();
+    report(listener, QStringLiteral("Applying DoXor..."));
+    QByteArray sealed(NonceBytes + plain.size() + TagBytes, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(sealed.data());
+    std::memcpy(out, nonce.constData(), NonceBytes);
+    unsigned long long sealedLength = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        out + NonceBytes, &sealedLength, reinterpret_cast<const unsigned char*>(plain.constData()),
+        std::size_t(plain.size()), reinterpret_cast<const unsigned char*>(first.constData()),
+        std::size_t(first.size()), nullptr, out, keys.cipher);
+    if (listener)
+        listener->cipherLog(QStringLiteral("Applying DoXor...OK"));
+    return first + "\r\n" + wrapLines(stretched(sealed, listener));
+}
+
+std::optional<Parts> split(const QString& document, CipherListener* listener) {
+    Parts parts;
+    parts.first = firstLine(document);
+    if (parts.first.size() != FirstLineLength || !isEncrypted(parts.first))
+        return std::nullopt;
     Cipher cipher(listener);
-    if (!cipher.setKeyString(cipherKey(first, password)))
-        return {Status::NoMemory, {}};
-    cipher.setText(plain);
-    cipher.DoXor();
-    cipher.Stretch();
-    return {Status::Ok, first.toLatin1() + "\r\n" + wrapLines(cipher.Text())};
+    cipher.setText(cipherText(document));
+    if (!cipher.Shrink() || cipher.Text().size() < NonceBytes + TagBytes)
+        return std::nullopt;
+    parts.nonce = cipher.Text().left(NonceBytes);
+    parts.sealed = cipher.Text().mid(NonceBytes);
+    if (parts.first.mid(8, 8).toLatin1() != nonceCheck(parts.nonce))
+        return std::nullopt;
+    return parts;
+}
+
+Result open(const Parts& parts, const Keys& keys, CipherListener* listener) {
+    const QString markerAndS = parts.first.left(16);
+    if (parts.first.mid(16) != QString::fromLatin1(passwordCheck(markerAndS, keys)))
+        return {Status::WrongPassword, {}};
+    report(listener, QStringLiteral("Applying DoXor..."));
+    const QByteArray first = parts.first.toLatin1();
+    QByteArray plain(parts.sealed.size() - TagBytes, Qt::Uninitialized);
+    unsigned long long plainLength = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char*>(plain.data()), &plainLength, nullptr,
+            reinterpret_cast<const unsigned char*>(parts.sealed.constData()),
+            std::size_t(parts.sealed.size()),
+            reinterpret_cast<const unsigned char*>(first.constData()), std::size_t(first.size()),
+            reinterpret_cast<const unsigned char*>(parts.nonce.constData()), keys.cipher) != 0 ||
+        !isUtf8(plain))
+        return {Status::Damaged, {}};
+    if (listener)
+        listener->cipherLog(QStringLiteral("Applying DoXor...OK"));
+    return {Status::Ok, plain};
 }
 
 Result decrypt(const QString& document, const QString& password, CipherListener* listener) {
-    const QString first = firstLine(document);
-    const QByteArray s = first.mid(8, 8).toUtf8();
-    const std::optional<QByteArray> c = Hash(s + password.toUtf8(), listener);
-    if (!c)
-        return {Status::NoMemory, {}};
-    if (first.indexOf(QString::fromLatin1(*c)) != 16)
-        return {Status::WrongPassword, {}};
-    Cipher cipher(listener);
-    if (!cipher.setKeyString(cipherKey(first, password)))
-        return {Status::NoMemory, {}};
-    cipher.setText(cipherText(document));
-    if (!cipher.Shrink())
+    const std::optional<Parts> parts = split(document, listener);
+    if (!parts)
         return {Status::Damaged, {}};
-    cipher.DoXor();
-    if (!isUtf8(cipher.Text()))
-        return {Status::Damaged, {}};
-    return {Status::Ok, cipher.Text()};
+    const std::optional<Keys> keys = deriveKeys(password, parts->nonce, listener);
+    if (!keys)
+        return {Status::NoMemory, {}};
+    return open(*parts, *keys, listener);
 }
 
 } // namespace EncryptedDocument

@@ -10,9 +10,9 @@
 //
 // Its whole state is a ChaCha20 key (32 bytes) and nonce (8 bytes); its values
 // are read from the ChaCha20 key stream of that state, so nothing of the
-// sequence tells anything about the state. Every encrypted document and every
-// password check value depends on the derivations below: changing any of them
-// makes documents written before unreadable.
+// sequence tells anything about the state. The key stream of `Cipher::DoXor`
+// depends on the derivations below. (Encrypted documents do not: they are
+// sealed with XChaCha20-Poly1305, see EncryptedDocument.)
 //
 //   next value     the next 4 key-stream bytes as a little-endian u32 x;
 //                  value = (x >> 8) / 2^24, a single-precision number in [0, 1)

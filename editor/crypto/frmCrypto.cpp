@@ -1,8 +1,9 @@
 #include "frmCrypto.h"
 
 #include "BannerPicture.h"
-#include "Clock.h"
+#include "DocumentRecovery.h"
 #include "EncryptedDocument.h"
+#include "MainStatusBar.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
@@ -11,6 +12,7 @@
 #include "modFileIO.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 using platform::MsgButtons;
@@ -53,6 +56,61 @@ QPushButton* button(const char* name, const QString& caption) {
     return b;
 }
 
+// One worker thread: an operation of a window closed meanwhile finishes
+// before the next one starts.
+QThreadPool& cryptoThread() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+// Runs `call` on the window in the user-interface thread, when the window is
+// still there and its operation not cancelled.
+void postToWindow(const QPointer<frmCrypto>& window,
+                  const std::shared_ptr<std::atomic_bool>& cancelled,
+                  std::function<void(frmCrypto*)> call) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || *cancelled)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [window, cancelled, call] {
+            if (window && !*cancelled)
+                call(window.data());
+        },
+        Qt::QueuedConnection);
+}
+
+// The cipher's reports, passed from the worker thread to the window.
+class ReportsToWindow : public CipherListener {
+public:
+    ReportsToWindow(QPointer<frmCrypto> window, std::shared_ptr<std::atomic_bool> cancelled)
+        : window(std::move(window)), cancelled(std::move(cancelled)) {}
+    void cipherStatus(const QString& text) override {
+        post([text](frmCrypto* w) { w->cipherStatus(text); });
+    }
+    void cipherLog(const QString& line) override {
+        post([line](frmCrypto* w) { w->cipherLog(line); });
+    }
+    void cipherProgressRange(int maximum) override {
+        post([maximum](frmCrypto* w) { w->cipherProgressRange(maximum); });
+    }
+    void cipherProgress(int value) override {
+        post([value](frmCrypto* w) { w->cipherProgress(value); });
+    }
+
+private:
+    void post(std::function<void(frmCrypto*)> call) {
+        postToWindow(window, cancelled, std::move(call));
+    }
+    QPointer<frmCrypto> window;
+    std::shared_ptr<std::atomic_bool> cancelled;
+};
+
 } // namespace
 
 frmCrypto::frmCrypto(frmMDI* owner)
@@ -68,6 +126,7 @@ frmCrypto::frmCrypto(frmMDI* owner)
 }
 
 frmCrypto::~frmCrypto() {
+    cancelWork();
     removeScratch();
 }
 
@@ -81,6 +140,10 @@ QString frmCrypto::scratchPath() {
 
 void frmCrypto::removeScratch() {
     QFile::remove(scratchPath());
+}
+
+void frmCrypto::waitForWork() {
+    cryptoThread().waitForDone();
 }
 
 frmCrypto* frmCrypto::showCrypto(frmMDI* main) {
@@ -169,7 +232,7 @@ void frmCrypto::createLayout() {
 // ---------------------------------------------------------------- opening
 
 bool frmCrypto::Form_Load() {
-    frmNotePad* document = main->activeDocument();
+    document = main->activeDocument();
     if (!document)
         return false;
     if (document->Text1->TextLen() == 0) {
@@ -178,16 +241,12 @@ bool frmCrypto::Form_Load() {
                              MsgButtons::Ok, MsgIcon::Information, SettingsStore::AppTitle);
         return false;
     }
-    QString error;
     QByteArray bytes;
-    if (!document->Text1->SaveFile(scratchPath(), RichTextBox::rtfText, &error)) {
-        fail(QStringLiteral("The scratch file cannot be written: ") + error);
-        return false;
-    }
-    if (!readScratch(bytes))
+    if (!plainTextOf(bytes))
         return false;
     lblFileName->setText(modFileIO::FileNamePart(document->caption()));
     lblFileName->setToolTip(document->caption());
+    connect(document, &frmNotePad::unloaded, this, &frmCrypto::close);
     setMode(EncryptedDocument::isEncrypted(
         EncryptedDocument::firstLine(QString::fromUtf8(bytes.left(64)))));
     return true;
@@ -217,21 +276,11 @@ void frmCrypto::cmdEncrypt_Click() {
         txtPassword1->setFocus();
         return;
     }
-    runOperation(&frmCrypto::Encrypt);
+    Encrypt();
 }
 
 void frmCrypto::cmdDecrypt_Click() {
-    runOperation(&frmCrypto::Decrypt);
-}
-
-// One operation per opening: the buttons stay disabled afterwards.
-void frmCrypto::runOperation(void (frmCrypto::*operation)()) {
-    setCursor(Qt::WaitCursor);
-    cmdEncrypt->setEnabled(false);
-    cmdDecrypt->setEnabled(false);
-    repaint();
-    (this->*operation)();
-    unsetCursor();
+    Decrypt();
 }
 
 void frmCrypto::cmdClose_Click() {
@@ -243,71 +292,68 @@ void frmCrypto::reject() {
 }
 
 void frmCrypto::closeEvent(QCloseEvent* event) {
+    cancelWork();
     removeScratch();
     if (theWindow == this)
         theWindow = nullptr;
     event->accept();
 }
 
-QString frmCrypto::Hash(const QString& text) {
-    const std::optional<QByteArray> value = EncryptedDocument::Hash(text.toUtf8(), this);
-    return value ? QString::fromLatin1(*value) : QString();
-}
-
 // ---------------------------------------------------------------- operations
 
 void frmCrypto::Encrypt() {
-    frmNotePad* document = main->activeDocument();
-    if (!document)
-        return;
-    QString error;
     QByteArray plain;
-    if (!document->Text1->SaveFile(scratchPath(), RichTextBox::rtfText, &error)) {
-        fail(QStringLiteral("The scratch file cannot be written: ") + error);
+    if (!plainTextOf(plain))
         return;
-    }
-    if (!readScratch(plain))
-        return;
-    // Emptied since the window opened: an encrypted empty text could not be
-    // told from a damaged one.
+    // Emptied since the window opened: nothing to encrypt.
     if (plain.isEmpty()) {
-        removeScratch();
         platform::messageBox(this,
                              QStringLiteral("The file is empty! Nothing to encrypt or decrypt."),
                              MsgButtons::Ok, MsgIcon::Information, SettingsStore::AppTitle);
         return;
     }
-    const QString nonce =
-        EncryptedDocument::nonceText(platform::clock().now(), EncryptedDocument::randomBytes());
-    const EncryptedDocument::Result result =
-        EncryptedDocument::encrypt(plain, txtPassword1->text(), nonce, this);
+    const QString password = txtPassword1->text();
+    runInBackground(
+        [plain, password](CipherListener* reports) {
+            return EncryptedDocument::encrypt(plain, password, EncryptedDocument::randomNonce(),
+                                              reports);
+        },
+        &frmCrypto::encrypted);
+}
+
+void frmCrypto::encrypted(const EncryptedDocument::Result& result) {
     if (result.status != EncryptedDocument::Status::Ok) {
         fail(QStringLiteral("Not enough memory to prepare the password. The document is "
                             "unchanged."));
         return;
     }
-    if (!writeScratch(result.bytes))
+    if (changedMeanwhile() || !writeScratch(result.bytes))
         return;
     finish(QStringLiteral("File encrypted"));
     loadIntoDocument(document, RichTextBox::rtfRTF);
 }
 
 void frmCrypto::Decrypt() {
-    frmNotePad* document = main->activeDocument();
-    if (!document)
-        return;
     QByteArray bytes;
     if (!writeScratch((document->Text1->Text() + QStringLiteral("\r\n")).toUtf8()) ||
         !readScratch(bytes))
         return;
-    const EncryptedDocument::Result result =
-        EncryptedDocument::decrypt(QString::fromUtf8(bytes), txtPassword1->text(), this);
+    removeScratch();
+    const QString text = QString::fromUtf8(bytes);
+    const QString password = txtPassword1->text();
+    runInBackground(
+        [text, password](CipherListener* reports) {
+            return EncryptedDocument::decrypt(text, password, reports);
+        },
+        &frmCrypto::decrypted);
+}
+
+void frmCrypto::decrypted(const EncryptedDocument::Result& result) {
     switch (result.status) {
     case EncryptedDocument::Status::Ok:
         break;
     case EncryptedDocument::Status::WrongPassword:
-        removeScratch();
-        pgbProgress->hide();
+        fail(QString());
         platform::messageBox(this, QStringLiteral("Sorry, this is not the correct password!"),
                              MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Secret"));
         return;
@@ -320,24 +366,97 @@ void frmCrypto::Decrypt() {
                             "unchanged."));
         return;
     }
-    removeScratch();
+    if (changedMeanwhile())
+        return;
+    // The plain text must not reach the disk unless the user saves it.
+    if (document->recovery->stopCopies())
+        main->statusPanels->showText(
+            1, QStringLiteral("No recovery copy is kept of the decrypted document %1.")
+                   .arg(modFileIO::FileNamePart(document->caption())));
     if (!writeScratch(result.bytes))
         return;
     finish(QStringLiteral("File decrypted"));
     loadIntoDocument(document, RichTextBox::rtfText);
 }
 
+void frmCrypto::runInBackground(std::function<EncryptedDocument::Result(CipherListener*)> work,
+                                void (frmCrypto::*done)(const EncryptedDocument::Result&)) {
+    textBefore = document->Text1->Text();
+    setBusy(true);
+    auto cancelled = std::make_shared<std::atomic_bool>(false);
+    cancelFlag = cancelled;
+    const QPointer<frmCrypto> window(this);
+    cryptoThread().start([work = std::move(work), done, window, cancelled] {
+        ReportsToWindow reports(window, cancelled);
+        const EncryptedDocument::Result result = work(&reports);
+        postToWindow(window, cancelled, [done, result](frmCrypto* w) {
+            w->setBusy(false);
+            (w->*done)(result);
+        });
+    });
+}
+
+// While the work runs only Close is live; the end of the work (finish or
+// fail) sets the operation buttons again.
+void frmCrypto::setBusy(bool on) {
+    cmdEncrypt->setEnabled(false);
+    cmdDecrypt->setEnabled(false);
+    txtPassword1->setEnabled(!on);
+    txtPassword2->setEnabled(!on && !decrypting);
+    if (on) {
+        setCursor(Qt::WaitCursor);
+        cmdClose->setFocus();
+    } else {
+        cancelFlag.reset();
+        unsetCursor();
+    }
+}
+
+void frmCrypto::cancelWork() {
+    if (cancelFlag)
+        *cancelFlag = true;
+    cancelFlag.reset();
+}
+
+bool frmCrypto::changedMeanwhile() {
+    if (document->Text1->Text() == textBefore)
+        return false;
+    fail(QStringLiteral("The document was changed while the operation ran. It is left as it "
+                        "is; try again."));
+    return true;
+}
+
+bool frmCrypto::plainTextOf(QByteArray& bytes) {
+    QString error;
+    if (!document->Text1->SaveFile(scratchPath(), RichTextBox::rtfText, &error)) {
+        fail(QStringLiteral("The scratch file cannot be written: ") + error);
+        return false;
+    }
+    const bool read = readScratch(bytes);
+    removeScratch();
+    return read;
+}
+
 void frmCrypto::finish(const QString& status) {
     pgbProgress->hide();
     lblStatus->setText(status);
     cipherLog(status);
+    // One operation per opening: the buttons stay off.
+    cmdEncrypt->setEnabled(false);
+    cmdDecrypt->setEnabled(false);
 }
 
+// Back to the window's first state, ready for another try; `text` empty
+// leaves the message to the caller.
 void frmCrypto::fail(const QString& text) {
     removeScratch();
     pgbProgress->hide();
-    lblStatus->setText(QStringLiteral("Status"));
-    platform::messageBox(this, text, MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Crypto"));
+    setMode(decrypting);
+    txtPassword1->setFocus();
+    txtPassword1->selectAll();
+    if (!text.isEmpty())
+        platform::messageBox(this, text, MsgButtons::Ok, MsgIcon::Warning,
+                             QStringLiteral("Crypto"));
 }
 
 bool frmCrypto::writeScratch(const QByteArray& bytes) {

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "CipherListener.h"
+#include "EncryptedDocument.h"
 
 #include <QDialog>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -12,14 +17,18 @@ class QPushButton;
 class frmMDI;
 class frmNotePad;
 
-// The crypto window: turns the active document's text into an encrypted
-// document (EncryptedDocument) and back. Modeless, owned by the main window,
-// unloaded by Close, Esc or its close box. Its mode is decided once, from the
-// document active when it opens; each opening allows one operation, which
-// acts on the document active when the button is pressed. The work goes
-// through the scratch file "zedwork.tmp" in the private temporary folder,
-// which never outlives the window or an operation. A failed operation leaves
-// the document unchanged and says why.
+// The crypto window: turns a document's text into an encrypted document
+// (EncryptedDocument) and back. Modeless, owned by the main window, unloaded
+// by Close, Esc or its close box. It names the document active when it opens
+// and acts on that one only; it closes when that document closes. Its mode
+// comes from that document's first line.
+//
+// The slow work runs on a thread of its own, so the window stays live: Close
+// or Esc meanwhile cancels it and the document stays as it was. A failed
+// operation leaves the document unchanged, says why and lets the user try
+// again; a successful one ends the window's work. The plain text passes
+// through the scratch file "zedwork.tmp" in the private temporary folder only
+// for the moment of a copy; a decrypted document keeps no recovery file.
 class frmCrypto : public QDialog, public CipherListener {
     Q_OBJECT
 public:
@@ -31,10 +40,13 @@ public:
     // Where the scratch file lives.
     static QString scratchPath();
 
-    // The 8-character password check value of `text` (empty when the key
-    // could not be prepared).
-    QString Hash(const QString& text);
     bool decryptMode() const { return decrypting; }
+    // The document the window names and acts on.
+    frmNotePad* target() const { return document; }
+    // An operation is running on the worker thread.
+    bool busy() const { return cancelFlag != nullptr; }
+    // Blocks until the worker thread is idle (operations of closed windows too).
+    static void waitForWork();
 
     void cmdEncrypt_Click();
     void cmdDecrypt_Click();
@@ -77,9 +89,20 @@ private:
     // The opening steps; false when the window must not show.
     bool Form_Load();
     void setMode(bool decrypt);
-    void runOperation(void (frmCrypto::*operation)());
-    // Reports a failure, removes the scratch file; the document stays as it is.
+    // Runs `work` on the worker thread, then `done` here unless cancelled.
+    void runInBackground(std::function<EncryptedDocument::Result(CipherListener*)> work,
+                         void (frmCrypto::*done)(const EncryptedDocument::Result&));
+    void setBusy(bool on);
+    void cancelWork();
+    void encrypted(const EncryptedDocument::Result& result);
+    void decrypted(const EncryptedDocument::Result& result);
+    // The document's text changed since the operation began.
+    bool changedMeanwhile();
+    // Reports a failure, removes the scratch file; the document stays as it
+    // is and the window is ready for another try.
     void fail(const QString& text);
+    // The document's plain text through the scratch file, which goes at once.
+    bool plainTextOf(QByteArray& bytes);
     bool writeScratch(const QByteArray& bytes);
     bool readScratch(QByteArray& bytes);
     // Puts the scratch file's text in the document as an edit; the document
@@ -89,5 +112,9 @@ private:
     static void removeScratch();
 
     frmMDI* main = nullptr;
+    frmNotePad* document = nullptr;
     bool decrypting = false;
+    // Set while an operation runs; the worker thread reads it.
+    std::shared_ptr<std::atomic_bool> cancelFlag;
+    QString textBefore; // the document's text when the operation began
 };

@@ -3,6 +3,7 @@
 #include "MenuText.h"
 
 #include "AppPaths.h"
+#include "DocumentRecovery.h"
 #include "DocumentTabBar.h"
 #include "FindResultsList.h"
 #include "MainStatusBar.h"
@@ -180,6 +181,8 @@ void frmMDI::Form_Load(frmSplash* splash, const QString& commandLine) {
         table = DocumentTable();
         show();
         recovery->start();
+        // Scratch files of a run that crashed may hold plain text of documents.
+        platform::AppPaths::removeOrphanTempFolders();
         frmNotePad* first = loadDocumentWindow(1);
         first->setCaption(QStringLiteral("Untitled: 1"));
         showDocument(first);
@@ -356,6 +359,9 @@ void frmMDI::dupeWindow() {
     }
     NewDocument();
     frmNotePad* copy = activeDocument();
+    // A copy of decrypted text keeps no recovery file either.
+    if (copy && !source->recovery->keepsCopies())
+        copy->recovery->stopCopies();
     if (copy && copy->Text1->LoadFile(scratch, RichTextBox::rtfText, &error)) {
         // The copy saves like its source: same encoding and line ends.
         const bool plain = source->Text1->fileType() == RichTextBox::rtfText;

@@ -106,6 +106,9 @@ private slots:
         QTest::newRow("space") << QByteArray("\\] P");
         QTest::newRow("above z") << QByteArray("\\]{P");
         QTest::newRow("lone character after a group") << QByteArray("\\]^P\\");
+        // "a" stretches to \\K and "ab" to \\]O: bits of missing bytes set.
+        QTest::newRow("one byte, bits of a missing byte") << QByteArray("\\L");
+        QTest::newRow("two bytes, bits of a missing byte") << QByteArray("\\]P");
     }
     void shrinkRefusesDamagedText() {
         QFETCH(QByteArray, text);

@@ -1,23 +1,29 @@
-#include "Cipher.h"
 #include "EncryptedDocument.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <QtTest>
 
 using EncryptedDocument::Status;
 
 namespace {
 
-const QByteArray Nonce16 = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+// Every password stretch takes a noticeable moment (64 MiB of Argon2id):
+// the cases share one document and its keys where they can.
+const QByteArray FixedNonce =
+    QByteArray::fromHex("00112233445566778899aabbccddeeff0011223344556677");
 
 QString encrypted(const QByteArray& plain, const QString& password,
-                  const QByteArray& random = Nonce16) {
-    const QString nonce = EncryptedDocument::nonceText(
-        QDateTime(QDate(2026, 12, 15), QTime(12, 34, 56, 500)), random);
+                  const QByteArray& nonce = EncryptedDocument::randomNonce()) {
     const EncryptedDocument::Result result = EncryptedDocument::encrypt(plain, password, nonce);
     [&] { QCOMPARE(result.status, Status::Ok); }();
     return QString::fromLatin1(result.bytes);
+}
+
+// The document with the character at `at` moved to its neighbour in the
+// alphabet ";".."z".
+QString withNeighbour(QString document, int at) {
+    const char c = char(document[at].unicode());
+    document[at] = QLatin1Char(c == 'z' ? 'y' : char(c + 1));
+    return document;
 }
 
 } // namespace
@@ -26,106 +32,109 @@ class tst_EncryptedDocument : public QObject {
     Q_OBJECT
 
     const QByteArray plain = QStringLiteral("Zoë — 東京 ✓\r\nsecond line\r\n").toUtf8();
+    QString document; // `plain` under "secret"
+    std::optional<EncryptedDocument::Keys> keys;
 
-private slots:
-    void hashIsEightAlphabetCharacters() {
-        const QByteArray value = EncryptedDocument::Hash("12/15/26 45296.5").value();
-        QCOMPARE(value.size(), 8);
-        for (char c : value)
-            QVERIFY(c >= ';' && c <= 'z');
-        QCOMPARE(EncryptedDocument::Hash("12/15/26 45296.5").value(), value);
-        QVERIFY(EncryptedDocument::Hash("12/15/26 45296.6").value() != value);
+    // The status of `text` read with the keys of `document`.
+    Status openedWithKeys(const QString& text) const {
+        const std::optional<EncryptedDocument::Parts> parts = EncryptedDocument::split(text);
+        return parts ? EncryptedDocument::open(*parts, *keys).status : Status::Damaged;
     }
 
-    // Documents written before must stay readable: the generator, the salts
-    // and the format are fixed.
+private slots:
+    void initTestCase() {
+        document = encrypted(plain, QStringLiteral("secret"));
+        const std::optional<EncryptedDocument::Parts> parts = EncryptedDocument::split(document);
+        QVERIFY(parts);
+        keys = EncryptedDocument::deriveKeys(QStringLiteral("secret"), parts->nonce);
+        QVERIFY(keys);
+        QCOMPARE(EncryptedDocument::open(*parts, *keys).bytes, plain);
+    }
+
+    // Documents written before must stay readable: the format, the hash
+    // limits and the check values are fixed.
     void knownDocumentStaysReadable() {
-        const QByteArray document = "[Secret]MzTvrO@oVr]JnQzi\r\n"
-                                    "VbRubWMmeVc^Cr?C`JZIAlifiuBhjFBDTHz]EAK\r\n";
+        const QByteArray known =
+            "[Secret]HLMe^cS_nsm;^jTQ\r\n"
+            ";L];n?P@arCQTeveGXizz;Lk]n?<ParP[QlGm>PTDGkpFMNYownkoLqszugqMYLJxO`yzq"
+            "\r\n"
+            "yOmU^lxxax<GcQ[EClbeM\\\r\n";
         const QByteArray text = QStringLiteral("Zoë — 東京 ✓\r\nline two").toUtf8();
-        QCOMPARE(EncryptedDocument::Hash("604821").value(), QByteArray("CeibpbbR"));
-        const EncryptedDocument::Result written = EncryptedDocument::encrypt(
-            text, "pass word", "15/12/2026 45296.5 00112233445566778899aabbccddeeff");
-        QCOMPARE(written.bytes, document);
+        QCOMPARE(EncryptedDocument::encrypt(text, "pass word", FixedNonce).bytes, known);
         const EncryptedDocument::Result read =
-            EncryptedDocument::decrypt(QString::fromLatin1(document), "pass word");
+            EncryptedDocument::decrypt(QString::fromLatin1(known), "pass word");
         QCOMPARE(read.status, Status::Ok);
         QCOMPARE(read.bytes, text);
     }
 
-    void nonceTextHoldsDateSecondsAndRandomHex() {
-        const QDateTime now(QDate(2026, 12, 15), QTime(12, 34, 56, 500));
-        QCOMPARE(EncryptedDocument::nonceText(now, Nonce16),
-                 QLocale().toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" 45296.5") +
-                     QStringLiteral("00112233445566778899aabbccddeeff"));
-        QCOMPARE(EncryptedDocument::randomBytes().size(), 16);
-        QVERIFY(EncryptedDocument::randomBytes() != EncryptedDocument::randomBytes());
+    void randomNonceIsFreshEveryTime() {
+        QCOMPARE(EncryptedDocument::randomNonce().size(), EncryptedDocument::NonceBytes);
+        QVERIFY(EncryptedDocument::randomNonce() != EncryptedDocument::randomNonce());
     }
 
     void layoutOfTheDocument() {
         const QByteArray text(200, 'x');
-        const QStringList lines = encrypted(text, "pw").split(QStringLiteral("\r\n"));
+        const QStringList lines =
+            QString::fromLatin1(EncryptedDocument::seal(text, *keys, FixedNonce))
+                .split(QStringLiteral("\r\n"));
         QCOMPARE(lines.last(), QString()); // every line ends in CR LF
         QCOMPARE(lines[0].size(), 24);
         QVERIFY(lines[0].startsWith(QStringLiteral("[Secret]")));
-        // 200 bytes stretch to 267 characters: 3 lines of 70 and one of 57.
-        QCOMPARE(lines.size(), 1 + 4 + 1);
-        for (int i = 1; i <= 3; ++i)
+        // 24 nonce + 200 text + 16 tag bytes stretch to 320 characters.
+        QCOMPARE(lines.size(), 1 + 5 + 1);
+        for (int i = 1; i <= 4; ++i)
             QCOMPARE(lines[i].size(), 70);
-        QCOMPARE(lines[4].size(), 57);
-        QCOMPARE(lines[0].mid(16),
-                 QString::fromLatin1(
-                     EncryptedDocument::Hash(lines[0].mid(8, 8).toLatin1() + "pw").value()));
+        QCOMPARE(lines[5].size(), 40);
+        for (const QString& line : lines)
+            for (QChar c : line.mid(line.startsWith(QLatin1Char('[')) ? 8 : 0))
+                QVERIFY(c >= QLatin1Char(';') && c <= QLatin1Char('z'));
     }
 
     void roundTrip_data() {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("outside Windows-1252, CR LF") << plain;
         QTest::newRow("one character") << QByteArray("x");
-        QTest::newRow("two lines, no final break") << QByteArray("a\r\nb");
-        QTest::newRow("many lines") << QByteArray("0123456789\r\n").repeated(300);
+        QTest::newRow("many lines, no final break")
+            << QByteArray("0123456789\r\n").repeated(300) + "end";
     }
     void roundTrip() {
         QFETCH(QByteArray, text);
-        const QString document = encrypted(text, "pass word");
-        QVERIFY(!document.contains(QStringLiteral("second")));
-        const EncryptedDocument::Result back = EncryptedDocument::decrypt(document, "pass word");
-        QCOMPARE(back.status, Status::Ok);
-        QCOMPARE(back.bytes, text);
+        const QString sealed = EncryptedDocument::seal(text, *keys, FixedNonce);
+        QVERIFY(!sealed.contains(QStringLiteral("0123")));
+        QCOMPARE(openedWithKeys(sealed), Status::Ok);
+        const std::optional<EncryptedDocument::Parts> parts = EncryptedDocument::split(sealed);
+        QCOMPARE(EncryptedDocument::open(*parts, *keys).bytes, text);
+    }
+
+    // Every one of the 192 random bits changes the cipher bytes, so two
+    // encryptions never share a key stream.
+    void everyNonceBitReachesTheCipher() {
+        const QString reference = EncryptedDocument::seal(plain, *keys, FixedNonce);
+        const QByteArray cipherPart = EncryptedDocument::split(reference)->sealed;
+        for (int bit = 0; bit < EncryptedDocument::NonceBytes * 8; ++bit) {
+            QByteArray nonce = FixedNonce;
+            nonce[bit / 8] = char(nonce[bit / 8] ^ (1 << (bit % 8)));
+            const QString other = EncryptedDocument::seal(plain, *keys, nonce);
+            QVERIFY2(EncryptedDocument::split(other)->sealed != cipherPart,
+                     qPrintable(QString::number(bit)));
+        }
     }
 
     void twoEncryptionsDifferAndBothDecrypt() {
-        const QString one = encrypted(plain, "pw", EncryptedDocument::randomBytes());
-        const QString two = encrypted(plain, "pw", EncryptedDocument::randomBytes());
-        QVERIFY(one.left(16) != two.left(16));
-        QVERIFY(one.mid(26, 40) != two.mid(26, 40));
-        QCOMPARE(EncryptedDocument::decrypt(one, "pw").bytes, plain);
-        QCOMPARE(EncryptedDocument::decrypt(two, "pw").bytes, plain);
-    }
-
-    // The document carries its first line: without the password it must not open.
-    void firstLineAloneIsNoKey() {
-        const QString document = encrypted(plain, "pw");
-        Cipher cipher;
-        cipher.setKeyString(EncryptedDocument::firstLine(document).toLatin1());
-        cipher.setText(EncryptedDocument::cipherText(document));
-        QVERIFY(cipher.Shrink());
-        cipher.DoXor();
-        QCOMPARE(cipher.Text().size(), plain.size());
-        QVERIFY(cipher.Text() != plain);
+        const QString other = encrypted(plain, QStringLiteral("secret"));
+        QVERIFY(other.left(24) != document.left(24));
+        QVERIFY(other.mid(26, 40) != document.mid(26, 40));
+        QCOMPARE(EncryptedDocument::decrypt(other, QStringLiteral("secret")).bytes, plain);
     }
 
     void wrongPasswords_data() {
         QTest::addColumn<QString>("password");
-        QTest::newRow("other") << QStringLiteral("secrets");
-        QTest::newRow("empty") << QString();
         QTest::newRow("case changed") << QStringLiteral("Secret");
         QTest::newRow("trailing space") << QStringLiteral("secret ");
+        QTest::newRow("empty") << QString();
     }
     void wrongPasswords() {
         QFETCH(QString, password);
-        const EncryptedDocument::Result result =
-            EncryptedDocument::decrypt(encrypted(plain, "secret"), password);
+        const EncryptedDocument::Result result = EncryptedDocument::decrypt(document, password);
         QCOMPARE(result.status, Status::WrongPassword);
         QVERIFY(result.bytes.isEmpty());
     }
@@ -140,47 +149,76 @@ private slots:
     void cipherLinesMayBeRewrapped() {
         QFETCH(QString, lineBreak);
         QFETCH(int, width);
-        const QByteArray text = QByteArray("0123456789\r\n").repeated(30);
-        const QString document = encrypted(text, "pw");
         const QString cipher = QString::fromLatin1(EncryptedDocument::cipherText(document));
         QString rewrapped = EncryptedDocument::firstLine(document) + QStringLiteral("\r\n");
         for (int from = 0; from < cipher.size(); from += width ? width : int(cipher.size()))
             rewrapped += cipher.mid(from, width ? width : -1) + lineBreak;
-        const EncryptedDocument::Result back = EncryptedDocument::decrypt(rewrapped, "pw");
-        QCOMPARE(back.status, Status::Ok);
-        QCOMPARE(back.bytes, text);
+        QCOMPARE(openedWithKeys(rewrapped), Status::Ok);
+    }
+
+    // One changed character anywhere in the cipher lines is found: the text
+    // is never shown, altered or cut short.
+    void everyChangedCipherCharacterIsDamage() {
+        const QString longer = EncryptedDocument::seal(QByteArray(100, 'a'), *keys, FixedNonce);
+        for (int at = 26; at < longer.size(); ++at) {
+            if (longer[at] == QLatin1Char('\r') || longer[at] == QLatin1Char('\n'))
+                continue;
+            QVERIFY2(openedWithKeys(withNeighbour(longer, at)) == Status::Damaged,
+                     qPrintable(QString::number(at)));
+        }
+    }
+
+    // The first line is checked too: S against the nonce, C against the
+    // password, both through the tag.
+    void changedFirstLineIsNeverRead() {
+        for (int at = 8; at < 24; ++at)
+            QVERIFY2(openedWithKeys(withNeighbour(document, at)) != Status::Ok,
+                     qPrintable(QString::number(at)));
+        for (int at = 8; at < 16; ++at)
+            QCOMPARE(openedWithKeys(withNeighbour(document, at)), Status::Damaged);
     }
 
     void damagedCipherText_data() {
-        QTest::addColumn<int>("damage");
-        QTest::newRow("text typed after the cipher lines") << 0;
-        QTest::newRow("cipher lines deleted") << 1;
-        QTest::newRow("character outside the alphabet") << 2;
-        QTest::newRow("characters added") << 3;
-        QTest::newRow("non-ASCII character typed in") << 4;
+        const QString longer = EncryptedDocument::seal(QByteArray(300, 'a'), *keys, FixedNonce);
+        const QStringList lines = longer.split(QStringLiteral("\r\n"));
+        const QString first = lines[0] + QStringLiteral("\r\n");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << longer; // the reference: not damaged
+        QTest::newRow("last line deleted")
+            << QStringList(lines.mid(0, lines.size() - 2)).join("\r\n") + "\r\n";
+        QTest::newRow("last character deleted") << longer.left(longer.size() - 3) + "\r\n";
+        QTest::newRow("second line deleted")
+            << first + QStringList(lines.mid(2)).join(QStringLiteral("\r\n"));
+        QTest::newRow("cipher lines deleted") << first;
+        QTest::newRow("line appended") << longer + lines[1] + "\r\n";
+        QTest::newRow("lines swapped")
+            << first + lines[2] + "\r\n" + lines[1] + "\r\n" +
+                   QStringList(lines.mid(3)).join(QStringLiteral("\r\n"));
+        QTest::newRow("text typed after the cipher lines") << longer + QStringLiteral("Dear diary");
+        QTest::newRow("character outside the alphabet")
+            << QString(longer).replace(30, 1, QStringLiteral("|"));
+        QTest::newRow("characters added") << QString(longer).insert(30, QStringLiteral("abc"));
+        QTest::newRow("non-ASCII character typed in")
+            << QString(longer).replace(30, 1, QChar(0x00E9));
+        QTest::newRow("first line only, no line end") << lines[0];
     }
     void damagedCipherText() {
-        QFETCH(int, damage);
-        QString document = encrypted(QByteArray("short text"), "pw");
-        const QString first = EncryptedDocument::firstLine(document);
-        switch (damage) {
-        case 0:
-            document += QStringLiteral("Dear diary");
-            break;
-        case 1:
-            document = first + QStringLiteral("\r\n");
-            break;
-        case 2:
-            document[30] = QLatin1Char('|');
-            break;
-        case 3:
-            document.insert(30, QStringLiteral("abc"));
-            break;
-        case 4:
-            document[30] = QChar(0x00E9);
-            break;
-        }
-        const EncryptedDocument::Result result = EncryptedDocument::decrypt(document, "pw");
+        QFETCH(QString, text);
+        const bool whole = QByteArray(QTest::currentDataTag()) == "whole";
+        QCOMPARE(openedWithKeys(text), whole ? Status::Ok : Status::Damaged);
+    }
+
+    // The whole road with the password, for damage found before and after
+    // the password is stretched.
+    void decryptReportsDamage_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cipher character changed") << withNeighbour(document, 40);
+        QTest::newRow("last line cut") << document.left(document.size() - 12) + "\r\n";
+    }
+    void decryptReportsDamage() {
+        QFETCH(QString, text);
+        const EncryptedDocument::Result result =
+            EncryptedDocument::decrypt(text, QStringLiteral("secret"));
         QCOMPARE(result.status, Status::Damaged);
         QVERIFY(result.bytes.isEmpty());
     }

@@ -1,10 +1,14 @@
+#include "DocumentRecovery.h"
 #include "EncryptedDocument.h"
+#include "MainStatusBar.h"
 #include "MainWindowFixture.h"
+#include "RecoveryStore.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "frmCrypto.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +41,32 @@ class tst_frmCrypto : public QObject, MainWindowFixture {
 
     static bool scratchExists() { return QFile::exists(frmCrypto::scratchPath()); }
 
+    // The operation on the worker thread ends and reports to its window.
+    static void finishWork() {
+        frmCrypto::waitForWork();
+        QCoreApplication::processEvents();
+    }
+
+    // Ctrl+Z as a user gives it: click into the document, press the keys.
+    void pressUndo() {
+        mdi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mdi));
+        QTest::mouseClick(doc()->Text1->editor()->viewport(), Qt::LeftButton);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    // Every file of the recovery folder, read whole.
+    QByteArray recoveryFolderContents() const {
+        DocumentRecovery::waitForWrites();
+        QByteArray all;
+        const QDir folder(mdi->recoveryStore()->folder());
+        for (const QString& name : folder.entryList(QDir::Files))
+            all += contents(folder.filePath(name));
+        return all;
+    }
+
     frmCrypto* openWith(const QString& text) {
         doc()->Text1->setText(text);
         return frmCrypto::showCrypto(mdi);
@@ -51,6 +81,7 @@ class tst_frmCrypto : public QObject, MainWindowFixture {
         frmCrypto* window = openWith(plain);
         enterPasswords(window, password, password);
         window->cmdEncrypt_Click();
+        finishWork();
         window->close();
         return doc()->Text1->Text();
     }
@@ -107,7 +138,8 @@ private slots:
         QCOMPARE(window->txtPassword1->echoMode(), QLineEdit::Password);
         QCOMPARE(window->txtLog->toPlainText(), QStringLiteral("Text1"));
         QVERIFY(!window->txtLog->isEnabled());
-        QVERIFY(scratchExists());
+        // The plain text went through the scratch file and is gone from it.
+        QVERIFY(!scratchExists());
     }
 
     void emptyDocumentDoesNotOpen() {
@@ -143,6 +175,7 @@ private slots:
         tight.rlim_cur = addressSpaceInUse() + 16 * 1024 * 1024;
         QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
         window->cmdEncrypt_Click();
+        finishWork();
         setrlimit(RLIMIT_AS, &saved);
         QCOMPARE(prompt.messages(),
                  QStringList{QStringLiteral(
@@ -182,6 +215,8 @@ private slots:
         frmCrypto* window = openWith(plain);
         enterPasswords(window, QStringLiteral("pass word"), QStringLiteral("pass word"));
         window->cmdEncrypt_Click();
+        QVERIFY(window->busy());
+        finishWork();
         const QString encrypted = doc()->Text1->Text();
         const QStringList lines = encrypted.split(QStringLiteral("\r\n"));
         QVERIFY(lines[0].startsWith(QStringLiteral("[Secret]")));
@@ -200,12 +235,16 @@ private slots:
         QVERIFY(window->decryptMode());
         window->txtPassword1->setText(QStringLiteral("pass word"));
         window->cmdDecrypt_Click();
+        finishWork();
         QCOMPARE(doc()->Text1->Text(), plain);
         QCOMPARE(window->lblStatus->text(), QStringLiteral("File decrypted"));
         QVERIFY(!scratchExists());
         QVERIFY(prompt.messages().isEmpty());
         // The document saves as before, in its own encoding and line ends.
         QCOMPARE(doc()->Text1->fileFormat(), TextFileFormat::newDocument());
+        window->close();
+        pressUndo();
+        QCOMPARE(doc()->Text1->Text(), encrypted);
     }
 
     void failedDecryptionsLeaveTheDocument_data() {
@@ -232,12 +271,95 @@ private slots:
         frmCrypto* window = frmCrypto::showCrypto(mdi);
         window->txtPassword1->setText(password);
         window->cmdDecrypt_Click();
+        finishWork();
         QCOMPARE(prompt.messages(), QStringList{message});
         QCOMPARE(prompt.last().title, title);
         QCOMPARE(prompt.last().icon, MsgIcon::Warning);
         QCOMPARE(doc()->Text1->Text(), encrypted);
-        QVERIFY(!window->cmdDecrypt->isEnabled());
         QVERIFY(!scratchExists());
+        // Ready for another try.
+        QCOMPARE(window->lblStatus->text(),
+                 QStringLiteral("About to decrypt file. Enter password"));
+        QVERIFY(window->cmdDecrypt->isEnabled());
+        QVERIFY(window->txtPassword1->isEnabled());
+        QVERIFY(window->pgbProgress->isHidden());
+    }
+
+    // After a wrong password the right one works without reopening the window.
+    void rightPasswordAfterAWrongOne() {
+        encryptedWith(QStringLiteral("secret"));
+        const QString encrypted = doc()->Text1->Text();
+        ScriptedPrompt prompt;
+        frmCrypto* window = frmCrypto::showCrypto(mdi);
+        window->txtPassword1->setText(QStringLiteral("Secret"));
+        QTest::mouseClick(window->cmdDecrypt, Qt::LeftButton);
+        finishWork();
+        QCOMPARE(prompt.messages(),
+                 QStringList{QStringLiteral("Sorry, this is not the correct password!")});
+        window->txtPassword1->setText(QStringLiteral("secret"));
+        QTest::mouseClick(window->cmdDecrypt, Qt::LeftButton);
+        finishWork();
+        QCOMPARE(doc()->Text1->Text(), plain);
+        QCOMPARE(window->lblStatus->text(), QStringLiteral("File decrypted"));
+        window->close();
+        pressUndo();
+        QCOMPARE(doc()->Text1->Text(), encrypted);
+    }
+
+    // Close or Esc while the work runs: the window goes at once and the
+    // document stays as it was.
+    void closingCancelsTheOperation_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("decrypt");
+        QTest::newRow("Close during encryption") << false << false;
+        QTest::newRow("Esc during encryption") << true << false;
+        QTest::newRow("Esc during decryption") << true << true;
+    }
+    void closingCancelsTheOperation() {
+        QFETCH(bool, escape);
+        QFETCH(bool, decrypt);
+        const QString text = decrypt ? encryptedWith(QStringLiteral("pw")) : plain;
+        ScriptedPrompt prompt;
+        frmCrypto* window = openWith(text);
+        frmNotePad* document = doc();
+        const int undoSteps = document->history.UndoStack.size();
+        enterPasswords(window, QStringLiteral("pw"), QStringLiteral("pw"));
+        QTest::mouseClick(decrypt ? window->cmdDecrypt : window->cmdEncrypt, Qt::LeftButton);
+        QVERIFY(window->busy());
+        QVERIFY(window->cmdClose->isEnabled());
+        if (escape)
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        QVERIFY(!frmCrypto::loaded());
+        finishWork();
+        QCOMPARE(document->Text1->Text(), text);
+        QCOMPARE(document->history.UndoStack.size(), undoSteps);
+        QVERIFY(prompt.messages().isEmpty());
+        QVERIFY(!scratchExists());
+    }
+
+    // A decrypted document's text reaches the disk only when the user saves it.
+    void decryptedTextKeepsNoRecoveryFile() {
+        const QString encrypted = encryptedWith(QStringLiteral("pw"));
+        doc()->recovery->writeNow();
+        QVERIFY(recoveryFolderContents().contains("[Secret]"));
+        frmCrypto* window = frmCrypto::showCrypto(mdi);
+        window->txtPassword1->setText(QStringLiteral("pw"));
+        window->cmdDecrypt_Click();
+        finishWork();
+        QCOMPARE(doc()->Text1->Text(), plain);
+        const QString notice = mdi->statusPanels->panel(1)->text();
+        QVERIFY2(notice.contains(QStringLiteral("No recovery copy")), qPrintable(notice));
+        doc()->recovery->writeNow();
+        doc()->insertText(QStringLiteral("more"));
+        doc()->recovery->writeNow();
+        mdi->dupeWindow();
+        doc()->recovery->writeNow();
+        const QByteArray stored = recoveryFolderContents();
+        QVERIFY(!stored.contains("second line"));
+        QVERIFY(!stored.contains("[Secret]")); // the copy made before is gone too
+        window->close();
     }
 
     // The scratch file holds the plain text: it goes with the window.
@@ -250,7 +372,10 @@ private slots:
     void scratchFileGoesWhenTheWindowCloses() {
         QFETCH(int, how);
         frmCrypto* window = openWith(plain);
-        QVERIFY(scratchExists());
+        // Left by a step that failed half-way.
+        QFile leftOver(frmCrypto::scratchPath());
+        QVERIFY(leftOver.open(QIODevice::WriteOnly));
+        leftOver.close();
         if (how == 0)
             window->cmdClose->click();
         else if (how == 1)
@@ -287,22 +412,46 @@ private slots:
         QCOMPARE(doc()->Text1->Text(), plain);
     }
 
-    // The operation acts on the document active when the button is pressed.
-    void actsOnTheDocumentActiveAtTheAction() {
+    // The window acts on the document it names, also when another one is
+    // active, and goes when that document closes.
+    void actsOnTheDocumentItNames() {
         frmNotePad* first = doc();
         frmCrypto* window = openWith(QStringLiteral("first"));
         mdi->NewDocument();
         QVERIFY(doc() != first);
         doc()->Text1->setText(QStringLiteral("second"));
+        QCOMPARE(window->lblFileName->text(), QStringLiteral("Untitled: 1"));
+        QCOMPARE(window->target(), first);
         enterPasswords(window, QStringLiteral("pw"), QStringLiteral("pw"));
         window->cmdEncrypt_Click();
-        QCOMPARE(first->Text1->Text(), QStringLiteral("first"));
-        QVERIFY(doc()->Text1->Text().startsWith(QStringLiteral("[Secret]")));
+        finishWork();
+        QCOMPARE(doc()->Text1->Text(), QStringLiteral("second"));
+        QVERIFY(first->Text1->Text().startsWith(QStringLiteral("[Secret]")));
+
+        window = frmCrypto::showCrypto(mdi);
+        QCOMPARE(window->target(), doc());
+        doc()->Text1->setTag(QStringLiteral("docUnChanged"));
+        QVERIFY(doc()->closeDocument());
+        QVERIFY(!frmCrypto::loaded());
+    }
+
+    // Text typed while the work runs is not overwritten by its result.
+    void documentChangedMeanwhileIsLeftAlone() {
+        ScriptedPrompt prompt;
+        frmCrypto* window = openWith(plain);
+        enterPasswords(window, QStringLiteral("pw"), QStringLiteral("pw"));
+        window->cmdEncrypt_Click();
+        doc()->insertText(QStringLiteral("typed"));
+        const QString typed = doc()->Text1->Text();
+        finishWork();
+        QCOMPARE(doc()->Text1->Text(), typed);
+        QCOMPARE(prompt.messages().size(), 1);
+        QVERIFY(window->cmdEncrypt->isEnabled());
     }
 
     void undoBringsBackThePlainText() {
         encryptedWith(QStringLiteral("pw"));
-        doc()->Undo();
+        pressUndo();
         QCOMPARE(doc()->Text1->Text(), plain);
     }
 };
