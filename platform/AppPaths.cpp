@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -11,6 +12,11 @@ namespace {
 QString& startFolderStore() {
     static QString folder;
     return folder;
+}
+
+// The installed data folder (<prefix>/share) seen from the installed programs' folder.
+QString installedDataFolder(const QString& programFolder) {
+    return programFolder + QStringLiteral("/" VANTU_DATA_FROM_BIN "/");
 }
 } // namespace
 
@@ -26,6 +32,24 @@ QString startFolder() {
 
 QString programFolder() {
     return QCoreApplication::applicationDirPath();
+}
+
+QString shippedFolder() {
+    const QDir installed(installedDataFolder(programFolder()) + QStringLiteral("vantu"));
+    return installed.exists() ? installed.canonicalPath() : programFolder();
+}
+
+QString installedDesktopEntry(const QString& programPath, const QString& fileName) {
+    const QString relative = QStringLiteral("applications/") + fileName;
+    const QFileInfo beside(installedDataFolder(QFileInfo(programPath).absolutePath()) + relative);
+    if (!beside.exists())
+        return QString();
+    const QString wanted = beside.canonicalFilePath();
+    for (const QString& found :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, relative))
+        if (QFileInfo(found).canonicalFilePath() == wanted)
+            return wanted;
+    return QString();
 }
 
 QString userDataFolder(const QString& program) {
