@@ -35,8 +35,12 @@ QString programFolder() {
 }
 
 QString shippedFolder() {
-    const QDir installed(installedDataFolder(programFolder()) + QStringLiteral("vantu"));
-    return installed.exists() ? installed.canonicalPath() : programFolder();
+    return shippedFolder(programFolder());
+}
+
+QString shippedFolder(const QString& programFolder) {
+    const QDir installed(installedDataFolder(programFolder) + QStringLiteral("vantu"));
+    return installed.exists() ? installed.canonicalPath() : programFolder;
 }
 
 QString installedDesktopEntry(const QString& programPath, const QString& fileName) {

@@ -20,6 +20,8 @@ QString programFolder();
 // agenda, icons, help): <prefix>/share/vantu when the program runs installed
 // in <prefix>/bin, else the folder of the executable (the build folder).
 QString shippedFolder();
+// The same for a program in `programFolder`.
+QString shippedFolder(const QString& programFolder);
 
 // The desktop entry `fileName` that an installation put beside the program
 // `programPath` (<prefix>/share/applications), when the desktop looks there
