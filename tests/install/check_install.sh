@@ -34,7 +34,7 @@ done
 MIME_DATA="$WORK/mime-data"
 mkdir -p "$MIME_DATA/mime/packages"
 cp "$SHARE/mime/packages/vantu.xml" "$MIME_DATA/mime/packages/"
-update-mime-database "$MIME_DATA/mime" 2>"$WORK/mime.log" || { cat "$WORK/mime.log" >&2; fail "update-mime-database"; }
+XDG_DATA_DIRS="$MIME_DATA:/usr/share" update-mime-database "$MIME_DATA/mime" 2>"$WORK/mime.log" || { cat "$WORK/mime.log" >&2; fail "update-mime-database"; }
 [ -s "$WORK/mime.log" ] && { cat "$WORK/mime.log" >&2; fail "update-mime-database warned"; }
 mkdir -p "$WORK/samples"
 cp "$PREFIX/share/vantu/TEMPLATE.bak" "$WORK/samples/home.adr"
