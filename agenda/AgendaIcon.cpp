@@ -12,7 +12,11 @@ QImage draw(int size) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 48.0, size / 48.0);
+    paint(p);
+    return image;
+}
 
+void paint(QPainter& p) {
     // Cover and the page edges on the right.
     p.setPen(QPen(QColor(20, 70, 40), 1.5));
     p.setBrush(QColor(250, 248, 240));
@@ -36,7 +40,6 @@ QImage draw(int size) {
     p.setBrush(Qt::NoBrush);
     for (int y : {10, 20, 30, 38})
         p.drawArc(QRectF(3, y - 2, 6, 4), 0, 360 * 16);
-    return image;
 }
 
 } // namespace AgendaIcon

@@ -701,7 +701,7 @@ void Contactsbook::cmdWebEmail_Click(int index) {
 }
 
 void Contactsbook::mnuHelp_Click() {
-    OpenWithDefaultProgram(platform::AppPaths::programFolder() +
+    OpenWithDefaultProgram(platform::AppPaths::shippedFolder() +
                            QStringLiteral("/ContactsBookHelp.doc"));
 }
 

@@ -1,5 +1,7 @@
 #include "DesktopAssociation.h"
 
+#include "AppPaths.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -190,10 +192,13 @@ QString DesktopAssociation::withDefaultApplication(const QString& mimeApps, cons
 bool DesktopAssociation::registerType(const FileType& type) const {
     if (type.typeName.trimmed().isEmpty())
         return true;
+    if (!installedEntry.isEmpty() &&
+        !platform::AppPaths::installedDesktopEntry(program, installedEntry).isEmpty())
+        return writeDefaultApplication(type, installedEntry);
     bool ok = writeWhole(desktopFilePath(), desktopEntryText(type).toUtf8()) != WriteResult::Failed;
     ok = writeMimePackage(type) && ok;
     ok = writeMimeIcon(type) && ok;
-    ok = writeDefaultApplication(type) && ok;
+    ok = writeDefaultApplication(type, desktopFileName()) && ok;
     return ok;
 }
 
@@ -223,14 +228,15 @@ bool DesktopAssociation::writeMimeIcon(const FileType& type) const {
     return writeWhole(mimeIconPath(type.typeName), png) != WriteResult::Failed;
 }
 
-bool DesktopAssociation::writeDefaultApplication(const FileType& type) const {
+bool DesktopAssociation::writeDefaultApplication(const FileType& type,
+                                                 const QString& desktopFile) const {
     QString current;
     QFile file(mimeAppsPath());
     if (file.open(QIODevice::ReadOnly))
         current = QString::fromUtf8(file.readAll());
     file.close();
     const QString updated =
-        withDefaultApplication(current, mimeTypeName(type.typeName), desktopFileName());
+        withDefaultApplication(current, mimeTypeName(type.typeName), desktopFile);
     return writeWhole(mimeAppsPath(), updated.toUtf8()) != WriteResult::Failed;
 }
 

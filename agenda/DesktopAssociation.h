@@ -24,6 +24,12 @@ public:
     // By default the one found in PATH.
     void setMimeDatabaseTool(const QString& path) { mimeTool = path; }
 
+    // The desktop entry an installation ships for the program ("org.vantu.Ormi.desktop").
+    // When the program runs installed and the desktop sees that entry, the
+    // installed entry and MIME type are used: only the user's default
+    // application is written, pointing at the installed entry.
+    void setInstalledEntry(const QString& fileName) { installedEntry = fileName; }
+
     // Writes the files; false when one of them could not be written.
     bool registerType(const FileType& type) const;
 
@@ -48,10 +54,11 @@ public:
 private:
     bool writeMimePackage(const FileType& type) const;
     bool writeMimeIcon(const FileType& type) const;
-    bool writeDefaultApplication(const FileType& type) const;
+    bool writeDefaultApplication(const FileType& type, const QString& desktopFile) const;
     void updateMimeDatabase() const;
 
     QString program;
     QString title;
     QString mimeTool;
+    QString installedEntry;
 };

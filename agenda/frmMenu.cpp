@@ -52,7 +52,7 @@ const EntryState entryStates[] = {
 };
 
 QIcon programIcon() {
-    const QString shipped = platform::AppPaths::programFolder() + QStringLiteral("/BOOK02.ICO");
+    const QString shipped = platform::AppPaths::shippedFolder() + QStringLiteral("/BOOK02.ICO");
     QIcon icon(shipped);
     if (QFileInfo::exists(shipped) && !icon.isNull())
         return icon;
@@ -211,7 +211,7 @@ void frmMenu::mnuCreateAgenda_Click() {
     if (path.isEmpty())
         return;
     const QString error = AgendaFiles::createFromTemplate(
-        platform::AppPaths::programFolder() + QStringLiteral("/TEMPLATE.bak"), path);
+        platform::AppPaths::shippedFolder() + QStringLiteral("/TEMPLATE.bak"), path);
     if (!error.isEmpty()) {
         report(error);
         return;

@@ -12,11 +12,12 @@ void RegisterAgendaType(const QString& typeName, const QString& extension,
         return;
     DesktopAssociation association(QCoreApplication::applicationFilePath(),
                                    QStringLiteral("Vantu Ormi"));
+    association.setInstalledEntry(QStringLiteral("org.vantu.Ormi.desktop"));
     association.registerType({typeName, extension, description, iconPath, extraArguments});
 }
 
 void RegisterAgendaType() {
     RegisterAgendaType(QStringLiteral("Agenda"), QStringLiteral(".adr"),
                        QStringLiteral("Agenda File"),
-                       platform::AppPaths::programFolder() + QStringLiteral("/BOOK02.ICO"));
+                       platform::AppPaths::shippedFolder() + QStringLiteral("/BOOK02.ICO"));
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +18,11 @@ namespace {
 QString& startFolderStore() {
     static QString folder;
     return folder;
+}
+
+// The installed data folder (<prefix>/share) seen from the installed programs' folder.
+QString installedDataFolder(const QString& programFolder) {
+    return programFolder + QStringLiteral("/" VANTU_DATA_FROM_BIN "/");
 }
 } // namespace
 
@@ -32,6 +38,28 @@ QString startFolder() {
 
 QString programFolder() {
     return QCoreApplication::applicationDirPath();
+}
+
+QString shippedFolder() {
+    return shippedFolder(programFolder());
+}
+
+QString shippedFolder(const QString& programFolder) {
+    const QDir installed(installedDataFolder(programFolder) + QStringLiteral("vantu"));
+    return installed.exists() ? installed.canonicalPath() : programFolder;
+}
+
+QString installedDesktopEntry(const QString& programPath, const QString& fileName) {
+    const QString relative = QStringLiteral("applications/") + fileName;
+    const QFileInfo beside(installedDataFolder(QFileInfo(programPath).absolutePath()) + relative);
+    if (!beside.exists())
+        return QString();
+    const QString wanted = beside.canonicalFilePath();
+    for (const QString& found :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, relative))
+        if (QFileInfo(found).canonicalFilePath() == wanted)
+            return wanted;
+    return QString();
 }
 
 QString userDataFolder(const QString& program) {

@@ -13,8 +13,20 @@ void rememberStartFolder();
 // The folder the program was started in.
 QString startFolder();
 
-// The folder of the executable: files the program ships and only reads.
+// The folder of the executable.
 QString programFolder();
+
+// The folder of the files the program ships and only reads (tips, template
+// agenda, icons, help): <prefix>/share/vantu when the program runs installed
+// in <prefix>/bin, else the folder of the executable (the build folder).
+QString shippedFolder();
+// The same for a program in `programFolder`.
+QString shippedFolder(const QString& programFolder);
+
+// The desktop entry `fileName` that an installation put beside the program
+// `programPath` (<prefix>/share/applications), when the desktop looks there
+// ($XDG_DATA_DIRS); empty when the program runs uninstalled.
+QString installedDesktopEntry(const QString& programPath, const QString& fileName);
 
 // $XDG_DATA_HOME/<program>: files the user's work creates; made when missing.
 QString userDataFolder(const QString& program);

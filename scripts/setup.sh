@@ -4,9 +4,12 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
-PACKAGES="cmake g++ ninja-build ccache lld qt6-base-dev libqt6sql6-sqlite libsqlite3-dev \
+PACKAGES="cmake g++ ninja-build ccache lld qt6-base-dev qt6-svg-dev libqt6sql6-sqlite libsqlite3-dev \
 xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils qpdf imagemagick xdotool \
-libsodium-dev pkg-config libical-dev python3-vobject"
+libsodium-dev pkg-config libical-dev python3-vobject file desktop-file-utils appstream \
+shared-mime-info xdg-utils libfile-mimeinfo-perl man-db"
+# scripts/package also needs these; set-up for running and testing does not.
+PACKAGING_PACKAGES="dpkg-dev lintian"
 
 install_missing_packages() {
     local missing=()

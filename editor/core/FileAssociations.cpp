@@ -1,5 +1,6 @@
 #include "FileAssociations.h"
 
+#include "AppPaths.h"
 #include "SettingsStore.h"
 
 #include <QDir>
@@ -86,6 +87,10 @@ QString FileAssociations::desktopFileName() {
     return QStringLiteral("vantu-quillo.desktop");
 }
 
+QString FileAssociations::installedDesktopFileName() {
+    return QStringLiteral("org.vantu.Quillo.desktop");
+}
+
 QString FileAssociations::desktopFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/applications/") + desktopFileName();
@@ -112,7 +117,8 @@ QString FileAssociations::desktopEntryText() const {
         .arg(execArgument(program), mimeTypes.join(QLatin1Char(';')));
 }
 
-QString FileAssociations::withDefault(const QString& mimeApps, const QString& mimeType, bool ours) {
+QString FileAssociations::withDefault(const QString& mimeApps, const QString& mimeType, bool ours,
+                                      const QString& entry) {
     QStringList lines = mimeApps.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -131,11 +137,11 @@ QString FileAssociations::withDefault(const QString& mimeApps, const QString& mi
     }
     QStringList entries =
         found >= 0 ? entriesOf(lines.at(found).trimmed().mid(prefix.size())) : QStringList();
-    if (!ours && !entries.contains(desktopFileName()))
+    if (!ours && !entries.contains(entry))
         return mimeApps;
-    entries.removeAll(desktopFileName());
+    entries.removeAll(entry);
     if (ours)
-        entries.prepend(desktopFileName());
+        entries.prepend(entry);
     const QString line = prefix + entries.join(QLatin1Char(';')) + QLatin1Char(';');
     if (found >= 0 && entries.isEmpty())
         lines.removeAt(found);
@@ -149,11 +155,15 @@ QString FileAssociations::withDefault(const QString& mimeApps, const QString& mi
 }
 
 bool FileAssociations::associate(const QList<bool>& ticked) const {
-    bool written = !ticked.contains(true) || writeIfChanged(desktopFilePath(), desktopEntryText());
+    const bool installed =
+        !platform::AppPaths::installedDesktopEntry(program, installedDesktopFileName()).isEmpty();
+    const QString entry = installed ? installedDesktopFileName() : desktopFileName();
+    bool written = installed || !ticked.contains(true) ||
+                   writeIfChanged(desktopFilePath(), desktopEntryText());
     QString mimeApps = readText(mimeAppsPath());
     const QString before = mimeApps;
     for (int i = 0; i < types().size() && i < ticked.size(); ++i) {
-        mimeApps = withDefault(mimeApps, types().at(i).mimeType, ticked.at(i));
+        mimeApps = withDefault(mimeApps, types().at(i).mimeType, ticked.at(i), entry);
         SettingsStore::write(QStringLiteral("Associations"), types().at(i).switchKey,
                              ticked.at(i) ? QStringLiteral("True") : QStringLiteral("False"));
     }

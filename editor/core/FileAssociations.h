@@ -8,7 +8,8 @@
 // the editor first in that type's line of [Default Applications] in
 // $XDG_CONFIG_HOME/mimeapps.list. Unticking takes only the editor's own entry
 // out of the line; other programs' entries stay. A file is written only when
-// its text changes.
+// its text changes. An installed editor whose desktop entry the desktop sees
+// writes no entry of its own: the defaults name the installed one.
 class FileAssociations {
 public:
     struct FileType {
@@ -25,13 +26,15 @@ public:
     // "False". False when a file could not be written.
     bool associate(const QList<bool>& ticked) const;
 
-    static QString desktopFileName(); // "vantu-quillo.desktop"
+    static QString desktopFileName();          // "vantu-quillo.desktop"
+    static QString installedDesktopFileName(); // "org.vantu.Quillo.desktop"
     static QString desktopFilePath();
     static QString mimeAppsPath();
     QString desktopEntryText() const;
-    // `mimeApps` with the editor put first in (or taken out of) the default
-    // line of `mimeType`; every other line kept as it was.
-    static QString withDefault(const QString& mimeApps, const QString& mimeType, bool ours);
+    // `mimeApps` with the editor's `entry` put first in (or taken out of) the
+    // default line of `mimeType`; every other line kept as it was.
+    static QString withDefault(const QString& mimeApps, const QString& mimeType, bool ours,
+                               const QString& entry = desktopFileName());
 
 private:
     QString program;

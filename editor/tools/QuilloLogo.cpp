@@ -9,7 +9,11 @@ QPixmap quilloLogo(int size) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 64.0, size / 64.0);
+    paintQuilloLogo(painter);
+    return pixmap;
+}
 
+void paintQuilloLogo(QPainter& painter) {
     // The sheet with a folded corner.
     QPainterPath sheet;
     sheet.moveTo(10, 4);
@@ -39,5 +43,4 @@ QPixmap quilloLogo(int size) {
     painter.drawPath(quill);
     painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.6, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(30, 54), QPointF(27, 58));
-    return pixmap;
 }

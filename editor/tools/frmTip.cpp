@@ -85,7 +85,7 @@ frmTip::frmTip(QWidget* owner) : QDialog(owner) {
 }
 
 QString frmTip::tipsPath() {
-    return platform::AppPaths::programFolder() + QLatin1Char('/') + tipsFile;
+    return platform::AppPaths::shippedFolder() + QLatin1Char('/') + tipsFile;
 }
 
 bool frmTip::Form_Load() {

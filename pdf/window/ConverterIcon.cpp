@@ -11,7 +11,11 @@ QPixmap converterPixmap(int size) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 48.0, size / 48.0);
+    paintConverterIcon(painter);
+    return pixmap;
+}
 
+void paintConverterIcon(QPainter& painter) {
     // The sheet with its top right corner folded over.
     QPainterPath sheet;
     sheet.moveTo(9, 3);
@@ -45,7 +49,6 @@ QPixmap converterPixmap(int size) {
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(QRectF(4, 27, 34, 14), Qt::AlignCenter, QStringLiteral("PDF"));
-    return pixmap;
 }
 
 QIcon converterIcon() {

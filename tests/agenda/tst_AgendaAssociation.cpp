@@ -72,6 +72,36 @@ private slots:
         QCOMPARE(themed.size(), QSize(48, 48));
     }
 
+    // An installed program (<prefix>/bin/ormi beside <prefix>/share/applications)
+    // points the default at its installed entry once the desktop looks in that
+    // prefix; otherwise it writes its own entry as when uninstalled.
+    void installedEntryIsUsedWhenTheDesktopSeesIt_data() {
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("prefix in XDG_DATA_DIRS") << true;
+        QTest::newRow("prefix unknown to the desktop") << false;
+    }
+    void installedEntryIsUsedWhenTheDesktopSeesIt() {
+        QFETCH(bool, visible);
+        const QString prefix = home.path() + QStringLiteral("/prefix");
+        writeText(prefix + "/share/applications/org.vantu.Ormi.desktop", "[Desktop Entry]\n");
+        QVERIFY(QDir().mkpath(prefix + "/bin"));
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", visible ? (prefix + "/share").toUtf8() : QByteArray("/usr/share"));
+        DesktopAssociation association(prefix + "/bin/ormi", QStringLiteral("Vantu Ormi"));
+        association.setMimeDatabaseTool(QString());
+        association.setInstalledEntry(QStringLiteral("org.vantu.Ormi.desktop"));
+        QVERIFY(association.registerType(agenda));
+        qputenv("XDG_DATA_DIRS", dataDirs);
+
+        const QString entry = visible ? "org.vantu.Ormi.desktop" : "vantu-ormi.desktop";
+        QCOMPARE(readText(home.path() + "/config/mimeapps.list"),
+                 "[Default Applications]\napplication/x-agenda=" + entry + ";\n");
+        QCOMPARE(QFileInfo::exists(home.path() + "/data/applications/vantu-ormi.desktop"),
+                 !visible);
+        QCOMPARE(QFileInfo::exists(home.path() + "/data/mime/packages/application-x-agenda.xml"),
+                 !visible);
+    }
+
     void runningAgainChangesNothing() {
         writeText(home.path() + "/config/mimeapps.list",
                   "[Added Associations]\ntext/plain=gedit.desktop;\n\n"

@@ -111,6 +111,34 @@ private slots:
         QCOMPARE(modified(mimeApps), mimeAppsTime);
     }
 
+    // An installed editor (<prefix>/bin/quillo beside <prefix>/share/applications)
+    // names its installed entry once the desktop looks in that prefix, and
+    // writes no entry of its own; otherwise it behaves as when uninstalled.
+    void installedEntryIsUsedWhenTheDesktopSeesIt_data() {
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("prefix in XDG_DATA_DIRS") << true;
+        QTest::newRow("prefix unknown to the desktop") << false;
+    }
+    void installedEntryIsUsedWhenTheDesktopSeesIt() {
+        QFETCH(bool, visible);
+        const QString prefix = home.filePath("prefix");
+        write(prefix + "/share/applications/org.vantu.Quillo.desktop", "[Desktop Entry]\n");
+        QVERIFY(QDir().mkpath(prefix + "/bin"));
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", visible ? (prefix + "/share").toUtf8() : QByteArray("/usr/share"));
+        const FileAssociations associations(prefix + "/bin/quillo");
+        QVERIFY(associations.associate({true, false, false, false}));
+        const QString entry = visible ? FileAssociations::installedDesktopFileName()
+                                      : FileAssociations::desktopFileName();
+        QCOMPARE(read(FileAssociations::mimeAppsPath()),
+                 "[Default Applications]\ntext/plain=" + entry + ";\n");
+        QCOMPARE(QFileInfo::exists(FileAssociations::desktopFilePath()), !visible);
+
+        QVERIFY(associations.associate({false, false, false, false}));
+        qputenv("XDG_DATA_DIRS", dataDirs);
+        QVERIFY(!read(FileAssociations::mimeAppsPath()).contains(entry));
+    }
+
     void nothingTickedWritesNoFiles() {
         QVERIFY(FileAssociations(QStringLiteral("/usr/bin/quillo"))
                     .associate({false, false, false, false}));
