@@ -538,9 +538,12 @@ void frmNotePad::wireTextBox() {
     connect(Text1, &RichTextBox::MouseDown, this, &frmNotePad::Text1_MouseDown);
     connect(Text1, &RichTextBox::GotFocus, this, &frmNotePad::Text1_GotFocus);
     connect(Text1, &RichTextBox::MouseUp, this, &frmNotePad::drawLinesWhenShown);
-    // The numbers follow the view also when only the scroll bar or the wheel moves it.
-    connect(Text1->editor()->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &frmNotePad::drawLinesWhenShown);
+    // The numbers follow the view also when only the scroll bar or the wheel
+    // moves it: the text widget reports each scroll once its view has moved.
+    connect(Text1->editor(), &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        if (dy != 0)
+            drawLinesWhenShown();
+    });
     connect(Text1, &RichTextBox::OLEDragDrop, this, [this](const QStringList& files) {
         if (!files.isEmpty())
             dropFileOnText(files.first());

@@ -1,6 +1,7 @@
 #include "AppPaths.h"
 #include "Clock.h"
 #include "GutterPicture.h"
+#include "MainStatusBar.h"
 #include "MainWindowFixture.h"
 #include "RichTextBox.h"
 #include "RichTextFonts.h"
@@ -8,9 +9,11 @@
 #include "TextTools.h"
 #include "modFileIO.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -72,6 +75,15 @@ class tst_frmNotePad : public QObject, MainWindowFixture {
             QTest::keyClick(keys, Qt::Key_Right, Qt::ShiftModifier);
     }
 
+    // The line at the top of the view, counted from the paragraphs: row r of
+    // paragraph p is line 2p + r when every paragraph has two rows.
+    static int topRow(RichTextBox* box) {
+        const QTextCursor top = box->editor()->cursorForPosition(QPoint(0, 0));
+        const QTextLine line =
+            top.block().layout()->lineForTextPosition(top.position() - top.block().position());
+        return 2 * top.block().blockNumber() + line.lineNumber();
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(home.isValid());
@@ -91,6 +103,56 @@ private slots:
     void cleanup() { deleteMainWindow(); }
 
     // ------------------------------------------------------------ gutter
+
+    // Wrapped paragraphs of two rows each: the gutter numbers the rows in
+    // view and the status bar counts them all exactly, wherever the view is
+    // and however it got there (keys or the scroll bar).
+    void wrappedLinesAreNumberedExactly() {
+        SettingsStore::write("Apperance", "ShowLineNumbers", "1");
+        trigger("mnuStatusBar");
+        trigger("mnuWordWrap");
+        doc()->Form_Activate();
+        RichTextBox* box = doc()->Text1;
+        const QFontMetrics metrics(box->Font());
+        const int wanted = box->editor()->viewport()->width() * 3 / 2;
+        QStringList paragraphs;
+        for (int p = 0; p < 200; ++p) {
+            QString text = QStringLiteral("p%1").arg(p);
+            while (metrics.horizontalAdvance(text) < wanted)
+                text += QStringLiteral(" word");
+            paragraphs << text;
+        }
+        box->setText(paragraphs.join("\r\n") + "\r\n");
+        mdi->activateWindow();
+        box->setFocus();
+        QWidget* keys = QApplication::focusWidget();
+        QList<std::pair<int, int>> shownAndTrue; // gutter's first number, top row
+        const auto look = [&] {
+            QCoreApplication::processEvents();
+            shownAndTrue.append({doc()->picLines->view().first, topRow(box)});
+        };
+        QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+        look();
+        const QString endStatus = mdi->statusPanels->panel(2)->text();
+        QTest::keyClick(keys, Qt::Key_PageUp);
+        QTest::keyClick(keys, Qt::Key_PageUp);
+        look();
+        box->editor()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        look();
+        box->editor()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        look();
+
+        // Every paragraph has two rows (checked now that all are laid out).
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+            box->document()->documentLayout()->blockBoundingRect(block);
+        QCOMPARE(box->document()->lastBlock().previous().layout()->lineCount(), 2);
+        QCOMPARE(box->document()->firstBlock().layout()->lineCount(), 2);
+        QVERIFY2(endStatus.contains(QStringLiteral("Ln 401/401")), qPrintable(endStatus));
+        for (const auto& [shown, top] : shownAndTrue)
+            QCOMPARE(shown, top);
+        QVERIFY(shownAndTrue.first().second > 300);
+        QVERIFY(shownAndTrue.at(2).second < shownAndTrue.at(1).second);
+    }
 
     void lineNumbersMenuFlipsAndStores() {
         QVERIFY(doc()->picLines->isHidden());
