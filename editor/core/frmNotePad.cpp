@@ -551,7 +551,7 @@ void frmNotePad::wireTextBox() {
 }
 
 void frmNotePad::Text1_Change() {
-    if (!loaded)
+    if (!loaded || viewChange)
         return;
     Text1->setTag(docChanged);
     closeAnswered = false;
@@ -657,10 +657,8 @@ void frmNotePad::afterHistoryStep() {
 }
 
 void frmNotePad::SetFonts() {
-    const QString tag = Text1->Tag();
     // Restyling is not an edit: it records at most the document's first state.
-    const bool tracking = history.TrackChanges;
-    history.TrackChanges = false;
+    viewChange = true;
     const QColor back = ColorSetting::toColor(
         SettingsStore::read(QStringLiteral("Colors"), QStringLiteral("TextBack")), Qt::white);
     Text1->setBackColor(back);
@@ -674,14 +672,12 @@ void frmNotePad::SetFonts() {
     font.setItalic(SettingsStore::readSwitch(section, QStringLiteral("FontItalic")));
     const double size = SettingsStore::read(section, QStringLiteral("FontSize")).toDouble();
     font.setPointSizeF(size > 0 ? size : 8);
-    Text1->setFont(font);
-    picLines->setFont(font);
+    setDocumentFont(font);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, back);
     setPalette(colours);
-    Text1->setTag(tag);
-    history.TrackChanges = tracking;
-    if (tracking && history.UndoStack.isEmpty()) {
+    viewChange = false;
+    if (history.TrackChanges && history.UndoStack.isEmpty()) {
         history.record(Text1->undoElement());
         UpdateEditState();
     }
@@ -853,9 +849,7 @@ void frmNotePad::mnuFont_Click() {
     if (!platform::prompt().chooseFont(main, QString(), font))
         return;
     lastChosen = font;
-    Text1->setFont(font);
-    picLines->setFont(font);
-    drawLinesWhenShown();
+    setDocumentFont(font);
     const QString section = QStringLiteral("Doc Defaults");
     if (!font.family().isEmpty())
         SettingsStore::write(section, QStringLiteral("FontName"), font.family());
@@ -864,6 +858,18 @@ void frmNotePad::mnuFont_Click() {
                          font.bold() ? QStringLiteral("1") : QStringLiteral("0"));
     SettingsStore::write(section, QStringLiteral("FontItalic"),
                          font.italic() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// The font is a view setting, not an edit: the change tag, the undo history,
+// Revert and the recovery file stay as they are. The gutter takes the font
+// too, so that its numbers stay level with the lines.
+void frmNotePad::setDocumentFont(const QFont& font) {
+    const bool outer = viewChange;
+    viewChange = true;
+    Text1->setFont(font);
+    viewChange = outer;
+    picLines->setFont(font);
+    drawLinesWhenShown();
 }
 
 void frmNotePad::switchBar(QAction* item, QWidget* bar) {

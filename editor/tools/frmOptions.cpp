@@ -407,7 +407,7 @@ void frmOptions::applyToDocument(frmNotePad* document, const OptionSettings& opt
     font.setItalic(options.fontItalic);
     const double size = options.fontSize.toDouble();
     font.setPointSizeF(size > 0 ? size : 8);
-    text->setFont(font);
+    document->setDocumentFont(font);
     text->setSelStart(caret);
     text->setTag(tag);
     document->history.TrackChanges = tracking;

@@ -380,6 +380,24 @@ private slots:
         QCOMPARE(SettingsStore::read("Doc Defaults", "FontItalic"), QStringLiteral("1"));
     }
 
+    // A font is a view setting: an unchanged document stays unchanged, with
+    // Revert off and no question at its close.
+    void fontCommandIsNoEdit() {
+        ScriptedPrompt prompt;
+        const QString path = file("plain.txt", "one\ntwo\n");
+        QVERIFY(modFileIO::OpenDocumentFile(path));
+        const int undoSteps = doc()->history.UndoStack.size();
+        QVERIFY(!doc()->mnuRevertToSaved->isEnabled());
+        prompt.queue(QFont(QStringLiteral("DejaVu Serif"), 14));
+        trigger("mnuFont");
+        QCOMPARE(doc()->Text1->Font().family(), QStringLiteral("DejaVu Serif"));
+        QVERIFY(!doc()->isChanged());
+        QVERIFY(!doc()->mnuRevertToSaved->isEnabled());
+        QCOMPARE(doc()->history.UndoStack.size(), undoSteps);
+        QVERIFY(doc()->closeDocument());
+        QCOMPARE(prompt.records.size(), 1); // the font dialog alone
+    }
+
     void cancelledFontChangesNothing() {
         ScriptedPrompt prompt;
         trigger("mnuFont");

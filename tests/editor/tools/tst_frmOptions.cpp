@@ -210,6 +210,26 @@ private slots:
         QCOMPARE(fontFamiliesOf(box), before);
     }
 
+    // The gutter takes the new font with the text, in the active window too,
+    // so that its numbers stay level with the lines.
+    void okGivesTheGutterTheFont() {
+        ScriptedPrompt prompt;
+        SettingsStore::write("Apperance", "ShowLineNumbers", "1");
+        mdi->show();
+        doc()->Form_Activate();
+        frmOptions dialog(mdi);
+        dialog.show();
+        const QFont chosen(QStringLiteral("DejaVu Serif"), 20);
+        prompt.queue(chosen);
+        QTest::mouseClick(dialog.cmdBrowseFont, Qt::LeftButton);
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        QCOMPARE(doc()->Text1->Font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(doc()->picLines->font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(doc()->picLines->font().pointSizeF(), 20.0);
+        QCOMPARE(doc()->picLines->view().lineHeight,
+                 LineGutter::rowHeight(QFontMetricsF(doc()->Text1->Font())));
+    }
+
     void okColoursTheGutter() {
         ScriptedPrompt prompt;
         frmOptions dialog(mdi);
