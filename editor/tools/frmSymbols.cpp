@@ -4,6 +4,7 @@
 #include "BannerPicture.h"
 #include "RichTextBox.h"
 #include "SymbolGrid.h"
+#include "ToolWindowPlace.h"
 #include "Twips.h"
 #include "Windows1252.h"
 #include "frmMDI.h"
@@ -153,6 +154,7 @@ frmSymbols* frmSymbols::loaded() {
 frmSymbols* frmSymbols::showSymbols(frmMDI* main) {
     if (!theWindow)
         theWindow = new frmSymbols(main);
+    ToolWindowPlace::placeAtFirstShow(theWindow, main);
     theWindow->show();
     theWindow->raise();
     theWindow->activateWindow();

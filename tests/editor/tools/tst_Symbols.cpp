@@ -172,9 +172,17 @@ private slots:
         QCOMPARE(symbols->windowTitle(), "Insert symbol from " + other);
     }
 
+    // Centred over the main window, not over its menu bar at the corner.
     void menuOpensTheWindow() {
+        mdi->setGeometry(300, 200, 900, 700);
+        mdi->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mdi));
         mdi->activeDocument()->findChild<QAction*>("mnuInsSymbol")->trigger();
-        QVERIFY(frmSymbols::loaded() && frmSymbols::loaded()->isVisible());
+        frmSymbols* window = frmSymbols::loaded();
+        QVERIFY(window && window->isVisible());
+        const QPoint centre = mdi->geometry().center();
+        QVERIFY2((window->geometry().center() - centre).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(window->x()).arg(window->y())));
     }
 };
 
