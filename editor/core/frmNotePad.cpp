@@ -452,8 +452,13 @@ void frmNotePad::showGutterFromSettings() {
 void frmNotePad::DrawLines() {
     if (picLines->isHidden())
         return;
-    const LineGutter::View view =
+    LineGutter::View view =
         LineGutter::layout(picLines->font(), Text1->GetFirstVisibleLine(), Text1->height());
+    // The numbers start level with the top row in view, below the frame and
+    // the text's margin.
+    QPlainTextEdit* edit = Text1->editor();
+    const int rowTop = edit->cursorRect(edit->cursorForPosition(QPoint(0, 0))).top();
+    view.top = edit->viewport()->mapTo(this, QPoint(0, rowTop)).y();
     picLines->showNumbers(view);
     picLines->setGeometry(0, 0, view.width, height());
     Text1->setGeometry(view.width, Text1->y(), width() - view.width, Text1->height());

@@ -1,8 +1,10 @@
 #include "AppPaths.h"
 #include "Clock.h"
+#include "ColorSetting.h"
 #include "GutterPicture.h"
 #include "MainStatusBar.h"
 #include "MainWindowFixture.h"
+#include "OptionSettings.h"
 #include "RichTextBox.h"
 #include "RichTextFonts.h"
 #include "ScriptedPrompt.h"
@@ -22,6 +24,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <cmath>
 
 using platform::ScriptedPrompt;
 
@@ -103,6 +107,75 @@ private slots:
     void cleanup() { deleteMainWindow(); }
 
     // ------------------------------------------------------------ gutter
+
+    // The default digits are readable on the default gutter background
+    // (contrast at least 4.5:1), also after "Use Defaults".
+    void defaultGutterColoursAreReadable() {
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                   0.0722 * channel(c.blueF());
+        };
+        const auto contrast = [&](const QColor& a, const QColor& b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        SettingsStore::write("Apperance", "ShowLineNumbers", "1");
+        doc()->Form_Activate();
+        const QPalette gutter = doc()->picLines->palette();
+        QVERIFY(contrast(gutter.color(QPalette::Window), gutter.color(QPalette::WindowText)) >=
+                4.5);
+        OptionSettings defaults;
+        defaults.useDefaultColors();
+        QVERIFY(contrast(ColorSetting::toColor(defaults.colors[OptionSettings::LineNumBack]),
+                         ColorSetting::toColor(defaults.colors[OptionSettings::LineNumText])) >=
+                4.5);
+    }
+
+    // The digit 1 in the gutter and the digit 1 on the first line of the
+    // text begin at the same height on screen.
+    void digitsLevelWithTheirLines() {
+        SettingsStore::write("Apperance", "ShowLineNumbers", "1");
+        doc()->Form_Activate();
+        doc()->Text1->setText(QStringLiteral("1\r\n\r\n\r\n"));
+        doc()->Text1->setSelStart(doc()->Text1->TextLen()); // no caret on line 1
+        QCoreApplication::processEvents();
+        const QImage shot = doc()->grab().toImage();
+        const int gutter = doc()->picLines->width();
+        const auto firstInkRow = [&](int fromX, int toX) {
+            for (int y = 0; y < shot.height() / 2; ++y)
+                for (int x = fromX; x < toX; ++x)
+                    if (qGray(shot.pixel(x, y)) < 100)
+                        return y;
+            return -1;
+        };
+        const int inGutter = firstInkRow(0, gutter);
+        const int inText = firstInkRow(gutter + 1, gutter + 40);
+        QVERIFY(inGutter >= 0 && inText >= 0);
+        QVERIFY2(std::abs(inGutter - inText) <= 1,
+                 qPrintable(QStringLiteral("%1 / %2").arg(inGutter).arg(inText)));
+    }
+
+    // A marker keeps its right edge on the gutter's when the gutter narrows.
+    void markersStayInViewWhenTheGutterNarrows() {
+        SettingsStore::write("Apperance", "ShowLineNumbers", "1");
+        doc()->Form_Activate();
+        RichTextBox* box = doc()->Text1;
+        box->setText(lines(2000));
+        box->setSelStart(box->TextLen());
+        QCoreApplication::processEvents();
+        const int wide = doc()->picLines->width();
+        QTest::mouseClick(doc()->picLines, Qt::LeftButton, {}, QPoint(2, 30));
+        QCOMPARE(doc()->picLines->MarkerCount(), 1);
+        box->setText(lines(3));
+        QCoreApplication::processEvents();
+        QVERIFY(doc()->picLines->width() < wide);
+        const QRect marker = doc()->picLines->marker(1)->geometry();
+        QVERIFY(doc()->picLines->rect().contains(marker));
+        QCOMPARE(marker.right(), doc()->picLines->width() - 1);
+    }
 
     // Wrapped paragraphs of two rows each: the gutter numbers the rows in
     // view and the status bar counts them all exactly, wherever the view is

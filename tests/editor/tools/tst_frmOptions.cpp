@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(dialog.picPWBackColor->palette().color(QPalette::Window), QColor(Qt::white));
         dialog.cmdUseDefault_Click();
         QCOMPARE(dialog.values().colors[OptionSettings::LineNumText],
-                 QString::number(qint32(0x80000010)));
+                 QString::number(qint32(0x80000012)));
         dialog.chkEnableLineColoring->click();
         QVERIFY(dialog.lblPWHLLine->isHidden());
     }
