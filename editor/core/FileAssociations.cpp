@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -81,7 +82,9 @@ const QList<FileAssociations::FileType>& FileAssociations::types() {
     return list;
 }
 
-FileAssociations::FileAssociations(const QString& programPath) : program(programPath) {}
+FileAssociations::FileAssociations(const QString& programPath)
+    : program(programPath),
+      databaseTool(QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"))) {}
 
 QString FileAssociations::desktopFileName() {
     return QStringLiteral("vantu-quillo.desktop");
@@ -101,10 +104,7 @@ QString FileAssociations::mimeAppsPath() {
            QStringLiteral("/mimeapps.list");
 }
 
-QString FileAssociations::desktopEntryText() const {
-    QStringList mimeTypes;
-    for (const FileType& type : types())
-        mimeTypes << type.mimeType;
+QString FileAssociations::desktopEntryText(const QStringList& mimeTypes) const {
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Vantu Quillo\n"
@@ -158,8 +158,11 @@ bool FileAssociations::associate(const QList<bool>& ticked) const {
     const bool installed =
         !platform::AppPaths::installedDesktopEntry(program, installedDesktopFileName()).isEmpty();
     const QString entry = installed ? installedDesktopFileName() : desktopFileName();
-    bool written = installed || !ticked.contains(true) ||
-                   writeIfChanged(desktopFilePath(), desktopEntryText());
+    QStringList mimeTypes;
+    for (int i = 0; i < types().size() && i < ticked.size(); ++i)
+        if (ticked.at(i))
+            mimeTypes << types().at(i).mimeType;
+    bool written = installed || writeDesktopEntry(mimeTypes);
     QString mimeApps = readText(mimeAppsPath());
     const QString before = mimeApps;
     for (int i = 0; i < types().size() && i < ticked.size(); ++i) {
@@ -170,4 +173,31 @@ bool FileAssociations::associate(const QList<bool>& ticked) const {
     if (mimeApps != before)
         written = writeIfChanged(mimeAppsPath(), mimeApps) && written;
     return written;
+}
+
+// The entry declares the ticked types only, and goes with the last of them.
+bool FileAssociations::writeDesktopEntry(const QStringList& mimeTypes) const {
+    const QString path = desktopFilePath();
+    const QString before = readText(path);
+    bool written = true;
+    if (mimeTypes.isEmpty())
+        written = !QFileInfo::exists(path) || QFile::remove(path);
+    else
+        written = writeIfChanged(path, desktopEntryText(mimeTypes));
+    if (readText(path) != before)
+        refreshDesktopDatabase();
+    return written;
+}
+
+void FileAssociations::refreshDesktopDatabase() const {
+    if (databaseTool.isEmpty())
+        return;
+    QProcess tool;
+    tool.setProgram(databaseTool);
+    tool.setArguments({QFileInfo(desktopFilePath()).absolutePath()});
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start();
+    if (tool.waitForStarted(2000))
+        tool.waitForFinished(10000);
 }

@@ -30,8 +30,13 @@ void GutterPicture::setColors(const QColor& back, const QColor& digits) {
 
 void GutterPicture::showNumbers(const LineGutter::View& view) {
     current = view;
-    if (width() != view.width)
+    if (width() != view.width) {
         setFixedWidth(view.width);
+        // The markers keep their right edge on the gutter's, so that they
+        // stay in view when it narrows.
+        for (int i = 1; i < imgMarkers.size(); ++i)
+            imgMarkers.at(i)->move(view.width - markerSize, imgMarkers.at(i)->y());
+    }
     update();
 }
 
@@ -41,7 +46,7 @@ void GutterPicture::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::WindowText));
     const double ascent = QFontMetricsF(font()).ascent();
     for (int i = 0; i < current.numberCount(); ++i)
-        painter.drawText(QPointF(0, i * current.lineHeight + ascent),
+        painter.drawText(QPointF(0, current.top + i * current.lineHeight + ascent),
                          LineGutter::numberText(current.first + i + 1));
 }
 

@@ -16,6 +16,7 @@ public:
         double lineHeight = 0; // height of a line of text in the gutter's font
         double charWidth = 0;  // width of "0"
         int width = 0;         // the gutter's width in pixels
+        double top = 0;        // where the top row in view begins, in the gutter
         // Numbers drawn: first + 1 up to first + count + 2.
         int numberCount() const { return count + 2; }
     };

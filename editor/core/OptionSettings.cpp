@@ -89,7 +89,7 @@ void OptionSettings::useDefaultColors() {
     colors[TextColor] = QStringLiteral("0");
     colors[BackColor] = QStringLiteral("16777215");
     colors[LineNumBack] = systemColor(0x8000000A);    // active border
-    colors[LineNumText] = systemColor(0x80000010);    // button shadow
+    colors[LineNumText] = systemColor(0x80000012);    // button text, readable on the border
     colors[ActiveLineBack] = systemColor(0x8000000D); // highlight
     colors[ActiveLineText] = systemColor(0x8000000E); // highlight text
 }

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -307,6 +308,7 @@ public:
 
     void onContentsChange(int pos, int /*removed*/, int added) {
         const int oldLength = text.length();
+        markRowsUnknown(pos, pos + added);
         syncEdit(pos, added);
         noteChange(pos, added, oldLength);
         if (ownEdit > 0) {
@@ -453,6 +455,37 @@ public:
     void applyWrap() {
         q->m_edit->setLineWrapMode(rightMargin >= NoWrapMargin ? QPlainTextEdit::NoWrap
                                                                : QPlainTextEdit::WidgetWidth);
+        markAllRowsUnknown();
+    }
+
+    // Rows of wrapped paragraphs. Qt lays out only the paragraphs in view
+    // and counts every other one as one row, so line numbers above the view
+    // and the line count would be guesses. The paragraphs whose rows may be
+    // unknown (those an edit touched, all of them after the width or the
+    // font changed) are laid out before a line number is given: once after a
+    // width or font change, then in proportion to the edits.
+    int unknownFrom = 0, unknownTo = INT_MAX; // block numbers
+
+    void markAllRowsUnknown() {
+        unknownFrom = 0;
+        unknownTo = INT_MAX;
+    }
+    void markRowsUnknown(int qtFrom, int qtTo) {
+        unknownFrom = std::min(unknownFrom, doc->findBlock(qtFrom).blockNumber());
+        const int last = doc->characterCount() - 1;
+        unknownTo = std::max(unknownTo, doc->findBlock(std::min(qtTo, last)).blockNumber());
+    }
+    void layOutRows() {
+        if (unknownFrom > unknownTo)
+            return;
+        if (rightMargin < NoWrapMargin) {
+            for (QTextBlock block = doc->findBlockByNumber(unknownFrom);
+                 block.isValid() && block.blockNumber() <= unknownTo; block = block.next())
+                if (block.layout()->lineCount() == 0)
+                    layout->blockBoundingRect(block); // lays the block out
+        }
+        unknownFrom = INT_MAX;
+        unknownTo = -1;
     }
 
     void applySelectionPalette() {
@@ -888,6 +921,7 @@ void RichTextBox::setFont(const QFont& font) {
     Private::OwnEdit edit(d.get());
     m_edit->setFont(font);
     d->doc->setDefaultFont(font);
+    d->markAllRowsUnknown();
     edit.forceChange();
 }
 
@@ -1036,10 +1070,12 @@ int RichTextBox::Find(const QString& text, int start, int end, int options) {
 // --- Lines -------------------------------------------------------------------
 
 int RichTextBox::GetLineCount() const {
+    d->layOutRows();
     return std::max(d->doc->lineCount(), 1);
 }
 
 int RichTextBox::LineIndex(int line) const {
+    d->layOutRows();
     if (line < 0)
         line = GetLineFromChar(SelStart());
     const QTextBlock block = d->doc->findBlockByLineNumber(line);
@@ -1054,14 +1090,17 @@ int RichTextBox::LineIndex(int line) const {
 }
 
 int RichTextBox::GetLineFromChar(int pos) const {
+    d->layOutRows();
     const int qtPos = d->toQt(pos);
     const QTextBlock block = d->doc->findBlock(qtPos);
     return block.firstLineNumber() + Private::rowInBlock(block, qtPos);
 }
 
 int RichTextBox::GetFirstVisibleLine() const {
-    // The vertical scroll bar of the plain text widget counts layout rows.
-    return m_edit->verticalScrollBar()->value();
+    d->layOutRows();
+    const QTextCursor top = m_edit->cursorForPosition(QPoint(0, 0));
+    const QTextBlock block = top.block();
+    return block.firstLineNumber() + Private::rowInBlock(block, top.position());
 }
 
 // --- Clipboard and state -----------------------------------------------------
@@ -1181,8 +1220,10 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
             d->keepSelection();
         break;
     case QEvent::Resize:
-        if (watched == m_edit->viewport())
+        if (watched == m_edit->viewport()) {
             d->layout->setAlignWidth(m_edit->viewport()->width() - 2 * d->doc->documentMargin());
+            d->markAllRowsUnknown();
+        }
         break;
     case QEvent::FocusIn:
         if (watched == m_edit)

@@ -38,9 +38,10 @@ const QHash<QString, QString>& defaults() {
         {"doc defaults/tabsize", "4"},
         {"colors/textcolor", "0"},
         {"colors/textback", "16777215"},
-        // System colours: active border, button shadow, highlight, highlight text.
+        // System colours: active border, button text (readable on it), highlight,
+        // highlight text.
         {"colors/linenumback", QString::number(qint32(0x8000000A))},
-        {"colors/linenumtext", QString::number(qint32(0x80000010))},
+        {"colors/linenumtext", QString::number(qint32(0x80000012))},
         {"colors/activelineback", QString::number(qint32(0x8000000D))},
         {"colors/activelinetext", QString::number(qint32(0x8000000E))},
         {"colors/activelinecoloring", "1"},

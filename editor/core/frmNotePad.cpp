@@ -453,8 +453,13 @@ void frmNotePad::showGutterFromSettings() {
 void frmNotePad::DrawLines() {
     if (picLines->isHidden())
         return;
-    const LineGutter::View view =
+    LineGutter::View view =
         LineGutter::layout(picLines->font(), Text1->GetFirstVisibleLine(), Text1->height());
+    // The numbers start level with the top row in view, below the frame and
+    // the text's margin.
+    QPlainTextEdit* edit = Text1->editor();
+    const int rowTop = edit->cursorRect(edit->cursorForPosition(QPoint(0, 0))).top();
+    view.top = edit->viewport()->mapTo(this, QPoint(0, rowTop)).y();
     picLines->showNumbers(view);
     picLines->setGeometry(0, 0, view.width, height());
     Text1->setGeometry(view.width, Text1->y(), width() - view.width, Text1->height());
@@ -540,9 +545,12 @@ void frmNotePad::wireTextBox() {
     connect(Text1, &RichTextBox::MouseDown, this, &frmNotePad::Text1_MouseDown);
     connect(Text1, &RichTextBox::GotFocus, this, &frmNotePad::Text1_GotFocus);
     connect(Text1, &RichTextBox::MouseUp, this, &frmNotePad::drawLinesWhenShown);
-    // The numbers follow the view also when only the scroll bar or the wheel moves it.
-    connect(Text1->editor()->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &frmNotePad::drawLinesWhenShown);
+    // The numbers follow the view also when only the scroll bar or the wheel
+    // moves it: the text widget reports each scroll once its view has moved.
+    connect(Text1->editor(), &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        if (dy != 0)
+            drawLinesWhenShown();
+    });
     connect(Text1, &RichTextBox::OLEDragDrop, this, [this](const QStringList& files) {
         if (!files.isEmpty())
             dropFileOnText(files.first());
@@ -550,7 +558,7 @@ void frmNotePad::wireTextBox() {
 }
 
 void frmNotePad::Text1_Change() {
-    if (!loaded)
+    if (!loaded || viewChange)
         return;
     Text1->setTag(docChanged);
     closeAnswered = false;
@@ -656,10 +664,8 @@ void frmNotePad::afterHistoryStep() {
 }
 
 void frmNotePad::SetFonts() {
-    const QString tag = Text1->Tag();
     // Restyling is not an edit: it records at most the document's first state.
-    const bool tracking = history.TrackChanges;
-    history.TrackChanges = false;
+    viewChange = true;
     const QColor back = ColorSetting::toColor(
         SettingsStore::read(QStringLiteral("Colors"), QStringLiteral("TextBack")), Qt::white);
     Text1->setBackColor(back);
@@ -673,14 +679,12 @@ void frmNotePad::SetFonts() {
     font.setItalic(SettingsStore::readSwitch(section, QStringLiteral("FontItalic")));
     const double size = SettingsStore::read(section, QStringLiteral("FontSize")).toDouble();
     font.setPointSizeF(size > 0 ? size : 8);
-    Text1->setFont(font);
-    picLines->setFont(font);
+    setDocumentFont(font);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, back);
     setPalette(colours);
-    Text1->setTag(tag);
-    history.TrackChanges = tracking;
-    if (tracking && history.UndoStack.isEmpty()) {
+    viewChange = false;
+    if (history.TrackChanges && history.UndoStack.isEmpty()) {
         history.record(Text1->undoElement());
         UpdateEditState();
     }
@@ -840,9 +844,7 @@ void frmNotePad::mnuFont_Click() {
     if (!platform::prompt().chooseFont(main, QString(), font))
         return;
     lastChosen = font;
-    Text1->setFont(font);
-    picLines->setFont(font);
-    drawLinesWhenShown();
+    setDocumentFont(font);
     const QString section = QStringLiteral("Doc Defaults");
     if (!font.family().isEmpty())
         SettingsStore::write(section, QStringLiteral("FontName"), font.family());
@@ -851,6 +853,18 @@ void frmNotePad::mnuFont_Click() {
                          font.bold() ? QStringLiteral("1") : QStringLiteral("0"));
     SettingsStore::write(section, QStringLiteral("FontItalic"),
                          font.italic() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// The font is a view setting, not an edit: the change tag, the undo history,
+// Revert and the recovery file stay as they are. The gutter takes the font
+// too, so that its numbers stay level with the lines.
+void frmNotePad::setDocumentFont(const QFont& font) {
+    const bool outer = viewChange;
+    viewChange = true;
+    Text1->setFont(font);
+    viewChange = outer;
+    picLines->setFont(font);
+    drawLinesWhenShown();
 }
 
 void frmNotePad::switchBar(QAction* item, QWidget* bar) {

@@ -9,6 +9,7 @@
 
 class DocumentRecovery;
 class QAction;
+class QFont;
 class QMenu;
 class QMdiSubWindow;
 class RecentFileMenu;
@@ -62,6 +63,8 @@ public:
     void changeCase(bool upper);
     void insertText(const QString& text);
     void mnuFont_Click();
+    // Text box and gutter take this font (SetFonts, Tools > Font, Options).
+    void setDocumentFont(const QFont& font);
     // Loads a file dropped on the text in place of the content.
     void dropFileOnText(const QString& path);
     // Runs `edit` on the text box as one step of the undo history.
@@ -156,4 +159,5 @@ private:
     int slot = 1;
     bool loaded = false;
     bool closeAnswered = false;
+    bool viewChange = false; // the text box changes its look, not its text
 };

@@ -175,7 +175,9 @@ frmNotePad* LoadIntoNewWindow(const QString& file, const QString& caption, int t
     document->setCaption(caption.isEmpty() ? QStringLiteral("Untitled: ") + QString::number(n)
                                            : caption);
     const bool loaded = document->Text1->LoadFile(file, type, &error);
+    // The file as it is on disk: unchanged, nothing to revert to.
     document->Text1->setTag(QStringLiteral("docUnChanged"));
+    document->mnuRevertToSaved->setEnabled(false);
     if (!loaded) {
         document->closeDocument();
         return nullptr;

@@ -1,5 +1,7 @@
 #include "FileInfo.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -42,6 +44,13 @@ QString FileInfo::dateText(const QDateTime& utc) {
 
 QString FileInfo::nowText(const QDateTime& local) {
     return local.toString(QStringLiteral("d/M/yyyy H:mm:ss")) + QLatin1Char(' ');
+}
+
+int FileInfo::characterCount(const QString& logicalText, const QString& lineBreak) {
+    const int breaks = int(logicalText.count(QStringLiteral("\r\n")));
+    const int pairs = int(std::count_if(logicalText.cbegin(), logicalText.cend(),
+                                        [](QChar c) { return c.isLowSurrogate(); }));
+    return int(logicalText.size()) - pairs - breaks * (2 - int(lineBreak.size()));
 }
 
 int FileInfo::wordCount(const QString& text) {

@@ -38,6 +38,10 @@ public:
     static QString dateText(const QDateTime& utc);
     // A local time for a file without one: "d/M/yyyy H:mm:ss " (note the space).
     static QString nowText(const QDateTime& local);
+    // The characters of `logicalText` (CR LF breaks) as the file holds them:
+    // each line break counts as `lineBreak` does (CR LF two, LF or CR one),
+    // each character as one, also one outside the 16-bit range.
+    static int characterCount(const QString& logicalText, const QString& lineBreak);
     // Runs of letters, digits and underscores.
     static int wordCount(const QString& text);
 };

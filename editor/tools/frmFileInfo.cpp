@@ -161,8 +161,12 @@ void frmFileInfo::updatestats() {
     lblFilename->setToolTip(QStringLiteral("Full Filename: ") + path);
     lblLines->setText(QString::number(text->GetLineCount()));
     lblSize->setText(QString::number(facts.size) + QStringLiteral(" Bytes"));
-    lblCharacters->setText(QString::number(text->TextLen()));
-    lblWords->setText(QString::number(FileInfo::wordCount(text->Text())));
+    const QString whole = text->Text();
+    const QString lineBreak = text->fileType() == RichTextBox::rtfText
+                                  ? text->fileFormat().lineBreak()
+                                  : QStringLiteral("\n"); // a paragraph mark
+    lblCharacters->setText(QString::number(FileInfo::characterCount(whole, lineBreak)));
+    lblWords->setText(QString::number(FileInfo::wordCount(whole)));
     lbldate[0]->setText(facts.created.isValid() ? FileInfo::dateTimeText(facts.created)
                                                 : FileInfo::nowText(platform::clock().now()));
     if (facts.modified.isValid())

@@ -3,6 +3,7 @@
 #include "ActiveTextBox.h"
 #include "BannerPicture.h"
 #include "RichTextBox.h"
+#include "ToolWindowPlace.h"
 #include "frmMDI.h"
 
 #include <QAction>
@@ -80,6 +81,7 @@ frmMultiClip* frmMultiClip::load(frmMDI* main) {
 
 frmMultiClip* frmMultiClip::showMultiClip(frmMDI* main) {
     frmMultiClip* window = load(main);
+    ToolWindowPlace::placeAtFirstShow(window, main);
     window->show();
     window->raise();
     window->activateWindow();

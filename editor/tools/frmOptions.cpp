@@ -13,12 +13,12 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFont>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -266,15 +266,20 @@ QWidget* frmOptions::associationsTab() {
     auto* column = new QVBoxLayout(tab);
     auto* caption =
         new QLabel(QStringLiteral("The following filetypes can be assosiated with Quillo"));
-    lstFileTypes = new QListWidget;
+    // Ordinary check boxes: a screen reader can tick each one.
+    lstFileTypes = new QFrame;
     lstFileTypes->setObjectName(QStringLiteral("lstFileTypes"));
     lstFileTypes->setAccessibleName(QStringLiteral("File types"));
-    caption->setBuddy(lstFileTypes);
-    for (const FileAssociations::FileType& type : FileAssociations::types()) {
-        auto* item = new QListWidgetItem(type.caption, lstFileTypes);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
+    lstFileTypes->setFrameShape(QFrame::StyledPanel);
+    lstFileTypes->setAutoFillBackground(true);
+    lstFileTypes->setBackgroundRole(QPalette::Base);
+    auto* list = new QVBoxLayout(lstFileTypes);
+    for (int i = 0; i < OptionSettings::FileTypeCount; ++i) {
+        fileTypeBoxes[size_t(i)] = new QCheckBox(FileAssociations::types().at(i).caption);
+        list->addWidget(fileTypeBoxes[size_t(i)]);
     }
+    list->addStretch();
+    caption->setBuddy(fileTypeBoxes[0]);
     Command1 = new QPushButton(QStringLiteral("&Assosiate"));
     Command1->setObjectName(QStringLiteral("Command1"));
     connect(Command1, &QPushButton::clicked, this, &frmOptions::Command1_Click);
@@ -292,9 +297,8 @@ void frmOptions::showValues() {
     hssTabSize->setValue(options.tabSize);
     txtTabSize->setText(QString::number(options.tabSize));
     chkEnableLineColoring->setChecked(options.activeLineColoring);
-    for (int i = 0; i < lstFileTypes->count(); ++i)
-        lstFileTypes->item(i)->setCheckState(options.associations[size_t(i)] ? Qt::Checked
-                                                                             : Qt::Unchecked);
+    for (int i = 0; i < OptionSettings::FileTypeCount; ++i)
+        fileTypeBoxes[size_t(i)]->setChecked(options.associations[size_t(i)]);
     lblFontAttributes->setText(options.fontDescription());
     refreshPreview();
 }
@@ -306,8 +310,8 @@ void frmOptions::takeControls() {
         options.switches[size_t(i)] = switchBoxes[size_t(i)]->isChecked();
     options.tabSize = hssTabSize->value();
     options.activeLineColoring = chkEnableLineColoring->isChecked();
-    for (int i = 0; i < lstFileTypes->count(); ++i)
-        options.associations[size_t(i)] = lstFileTypes->item(i)->checkState() == Qt::Checked;
+    for (int i = 0; i < OptionSettings::FileTypeCount; ++i)
+        options.associations[size_t(i)] = fileTypeBoxes[size_t(i)]->isChecked();
 }
 
 void frmOptions::refreshPreview() {
@@ -372,8 +376,8 @@ void frmOptions::cmdBrowseFont_Click() {
 
 void frmOptions::Command1_Click() {
     QList<bool> ticked;
-    for (int i = 0; i < lstFileTypes->count(); ++i)
-        ticked << (lstFileTypes->item(i)->checkState() == Qt::Checked);
+    for (QCheckBox* box : fileTypeBoxes)
+        ticked << box->isChecked();
     FileAssociations(platform::AppPaths::programFolder() + QStringLiteral("/quillo"))
         .associate(ticked);
 }
@@ -407,7 +411,7 @@ void frmOptions::applyToDocument(frmNotePad* document, const OptionSettings& opt
     font.setItalic(options.fontItalic);
     const double size = options.fontSize.toDouble();
     font.setPointSizeF(size > 0 ? size : 8);
-    text->setFont(font);
+    document->setDocumentFont(font);
     text->setSelStart(caret);
     text->setTag(tag);
     document->history.TrackChanges = tracking;

@@ -8,7 +8,7 @@
 
 class QCheckBox;
 class QLabel;
-class QListWidget;
+class QFrame;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
@@ -58,7 +58,9 @@ public:
     QWidget* picPWBackColor = nullptr;
     QLabel* lblPWText = nullptr;
     QLabel* lblPWHLLine = nullptr;
-    QListWidget* lstFileTypes = nullptr;
+    // The file types, ticked in the order of FileAssociations::types().
+    QFrame* lstFileTypes = nullptr;
+    std::array<QCheckBox*, OptionSettings::FileTypeCount> fileTypeBoxes{};
     QPushButton* Command1 = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;

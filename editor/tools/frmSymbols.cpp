@@ -4,6 +4,7 @@
 #include "BannerPicture.h"
 #include "RichTextBox.h"
 #include "SymbolGrid.h"
+#include "ToolWindowPlace.h"
 #include "Twips.h"
 #include "Windows1252.h"
 #include "frmMDI.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +70,7 @@ frmSymbols::frmSymbols(frmMDI* mdi)
     picHolder->setObjectName(QStringLiteral("picHolder"));
     picHolder->setAccessibleName(QStringLiteral("Symbols"));
     picHolder->setFocusPolicy(Qt::StrongFocus);
+    picHolder->installEventFilter(this);
     picHolder->setAutoFillBackground(true);
     QPalette white = picHolder->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -153,6 +157,7 @@ frmSymbols* frmSymbols::loaded() {
 frmSymbols* frmSymbols::showSymbols(frmMDI* main) {
     if (!theWindow)
         theWindow = new frmSymbols(main);
+    ToolWindowPlace::placeAtFirstShow(theWindow, main);
     theWindow->show();
     theWindow->raise();
     theWindow->activateWindow();
@@ -176,6 +181,10 @@ void frmSymbols::Form_Load() {
     FillSymbols(0);
     VScroll1->setMaximum(HiddenRows);
     VScroll1->setMinimum(0);
+    // One step is one row; a page is the rows in view, so the handle's
+    // length and place show the part of the grid in view.
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(std::max(1, rowCount() - HiddenRows));
     HoverCell = 0;
     cboFonts->addItem(DocumentFont);
     cboFonts->setCurrentIndex(0);
@@ -301,7 +310,48 @@ void frmSymbols::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
+int frmSymbols::rowCount() const {
+    return CellsPerRow > 0 ? (SymbolGrid::MaxCells + CellsPerRow - 1) / CellsPerRow : 1;
+}
+
+// The arrow keys move the highlighted cell (the enlarged character) and
+// scroll the grid to keep it in view; Enter collects its character.
+bool frmSymbols::gridKey(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        lblBigDisplay_DblClick();
+        return true;
+    }
+    const int firstCode = SymbolGrid::FirstCode + VScroll1->value() * CellsPerRow;
+    int code = HoverCell >= 1 && HoverCell < lblsymbols.size()
+                   ? lblsymbols[HoverCell]->property("code").toInt()
+                   : firstCode;
+    if (!lblBigDisplay->isHidden() || key == Qt::Key_Left || key == Qt::Key_Up) {
+        const int step = key == Qt::Key_Left    ? -1
+                         : key == Qt::Key_Right ? 1
+                         : key == Qt::Key_Up    ? -CellsPerRow
+                         : key == Qt::Key_Down  ? CellsPerRow
+                                                : 0;
+        if (step == 0)
+            return false;
+        code = std::clamp(code + step, int(SymbolGrid::FirstCode), int(SymbolGrid::LastCode));
+    } else if (key != Qt::Key_Right && key != Qt::Key_Down) {
+        return false;
+    }
+    const int row = (code - SymbolGrid::FirstCode) / CellsPerRow;
+    const int rowsInView = VScroll1->pageStep();
+    if (row < VScroll1->value())
+        VScroll1->setValue(row);
+    else if (row >= VScroll1->value() + rowsInView)
+        VScroll1->setValue(row - rowsInView + 1);
+    hoverCell(code - (SymbolGrid::FirstCode + VScroll1->value() * CellsPerRow) + 1);
+    return true;
+}
+
 bool frmSymbols::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picHolder && event->type() == QEvent::KeyPress &&
+        !(static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) &&
+        gridKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
     if (event->type() == QEvent::Enter) {
         const int n = lblsymbols.indexOf(static_cast<QLabel*>(watched));
         if (n >= 1)

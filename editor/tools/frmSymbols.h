@@ -60,6 +60,8 @@ private:
     void Form_Load();
     void VScroll1_Change(int value);
     void removeCells();
+    int rowCount() const;
+    bool gridKey(int key);
     void setCaptionFont(const QString& family);
 
     frmMDI* main = nullptr;

@@ -98,6 +98,38 @@ private slots:
         QCOMPARE(SettingsStore::read("Associations", "AssociateBAT"), QStringLiteral("False"));
     }
 
+    // Untick leaves the desktop's answer what it was: the entry declares the
+    // ticked types only, goes with the last of them, and the desktop
+    // database is refreshed after each change of the entry.
+    void untickDropsTheTypesFromTheEntry() {
+        const QString log = home.filePath("tool.log");
+        const QString tool = home.filePath("refresh.sh");
+        write(tool, "#!/bin/sh\necho \"$@\" >> '" + log.toUtf8() + "'\n");
+        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        FileAssociations associations(QStringLiteral("/usr/bin/quillo"));
+        associations.setDesktopDatabaseTool(tool);
+        const QString entry = FileAssociations::desktopFilePath();
+        const QString folder = QFileInfo(entry).absolutePath();
+        const auto mimeTypeLine = [&] {
+            for (const QString& line : read(entry).split('\n'))
+                if (line.startsWith("MimeType="))
+                    return line;
+            return QString();
+        };
+
+        QVERIFY(associations.associate({true, false, false, true}));
+        QCOMPARE(mimeTypeLine(), QStringLiteral("MimeType=text/plain;application/x-bat;"));
+        QCOMPARE(read(log), folder + "\n");
+        QVERIFY(associations.associate({false, false, false, true}));
+        QCOMPARE(mimeTypeLine(), QStringLiteral("MimeType=application/x-bat;"));
+        QVERIFY(!read(FileAssociations::mimeAppsPath()).contains("text/plain"));
+        QVERIFY(associations.associate({false, false, false, true}));
+        QCOMPARE(read(log), folder + "\n" + folder + "\n"); // no change, no refresh
+        QVERIFY(associations.associate({false, false, false, false}));
+        QVERIFY(!QFileInfo::exists(entry));
+        QCOMPARE(read(log), folder + "\n" + folder + "\n" + folder + "\n");
+    }
+
     void runningAgainWritesNothing() {
         const FileAssociations associations(QStringLiteral("/usr/bin/quillo"));
         QVERIFY(associations.associate({true, true, false, false}));

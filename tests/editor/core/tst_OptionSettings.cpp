@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(options.colors[OptionSettings::BackColor], QStringLiteral("16777215"));
         // Never stored: the menu bar colour; stored default elsewhere: active border.
         QCOMPARE(options.colors[OptionSettings::LineNumBack], QString::number(qint32(0x80000004)));
-        QCOMPARE(options.colors[OptionSettings::LineNumText], QString::number(qint32(0x80000010)));
+        QCOMPARE(options.colors[OptionSettings::LineNumText], QString::number(qint32(0x80000012)));
     }
 
     // Switches written by the menu toggle and the Associate button read as on.
@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(SettingsStore::read("Associations", "AssociateTXT"), QStringLiteral("True"));
         QCOMPARE(SettingsStore::read("Associations", "AssociateBAT"), QStringLiteral("False"));
         // System colours stay system colours.
-        QCOMPARE(SettingsStore::read("Colors", "LineNumText"), QString::number(qint32(0x80000010)));
+        QCOMPARE(SettingsStore::read("Colors", "LineNumText"), QString::number(qint32(0x80000012)));
         const OptionSettings again = OptionSettings::load();
         QCOMPARE(again.switches, options.switches);
         QCOMPARE(again.colors, options.colors);

@@ -1,16 +1,21 @@
 #include "AppPaths.h"
 #include "Clock.h"
+#include "ColorSetting.h"
 #include "GutterPicture.h"
+#include "MainStatusBar.h"
 #include "MainWindowFixture.h"
+#include "OptionSettings.h"
 #include "RichTextBox.h"
 #include "RichTextFonts.h"
 #include "ScriptedPrompt.h"
 #include "TextTools.h"
 #include "modFileIO.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -19,6 +24,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
+
+#include <cmath>
 
 using platform::ScriptedPrompt;
 
@@ -72,6 +79,15 @@ class tst_frmNotePad : public QObject, MainWindowFixture {
             QTest::keyClick(keys, Qt::Key_Right, Qt::ShiftModifier);
     }
 
+    // The line at the top of the view, counted from the paragraphs: row r of
+    // paragraph p is line 2p + r when every paragraph has two rows.
+    static int topRow(RichTextBox* box) {
+        const QTextCursor top = box->editor()->cursorForPosition(QPoint(0, 0));
+        const QTextLine line =
+            top.block().layout()->lineForTextPosition(top.position() - top.block().position());
+        return 2 * top.block().blockNumber() + line.lineNumber();
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(home.isValid());
@@ -91,6 +107,125 @@ private slots:
     void cleanup() { deleteMainWindow(); }
 
     // ------------------------------------------------------------ gutter
+
+    // The default digits are readable on the default gutter background
+    // (contrast at least 4.5:1), also after "Use Defaults".
+    void defaultGutterColoursAreReadable() {
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                   0.0722 * channel(c.blueF());
+        };
+        const auto contrast = [&](const QColor& a, const QColor& b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        SettingsStore::write("Apperance", "ShowLineNumbers", "1");
+        doc()->Form_Activate();
+        const QPalette gutter = doc()->picLines->palette();
+        QVERIFY(contrast(gutter.color(QPalette::Window), gutter.color(QPalette::WindowText)) >=
+                4.5);
+        OptionSettings defaults;
+        defaults.useDefaultColors();
+        QVERIFY(contrast(ColorSetting::toColor(defaults.colors[OptionSettings::LineNumBack]),
+                         ColorSetting::toColor(defaults.colors[OptionSettings::LineNumText])) >=
+                4.5);
+    }
+
+    // The digit 1 in the gutter and the digit 1 on the first line of the
+    // text begin at the same height on screen.
+    void digitsLevelWithTheirLines() {
+        SettingsStore::write("Apperance", "ShowLineNumbers", "1");
+        doc()->Form_Activate();
+        doc()->Text1->setText(QStringLiteral("1\r\n\r\n\r\n"));
+        doc()->Text1->setSelStart(doc()->Text1->TextLen()); // no caret on line 1
+        QCoreApplication::processEvents();
+        const QImage shot = doc()->grab().toImage();
+        const int gutter = doc()->picLines->width();
+        const auto firstInkRow = [&](int fromX, int toX) {
+            for (int y = 0; y < shot.height() / 2; ++y)
+                for (int x = fromX; x < toX; ++x)
+                    if (qGray(shot.pixel(x, y)) < 100)
+                        return y;
+            return -1;
+        };
+        const int inGutter = firstInkRow(0, gutter);
+        const int inText = firstInkRow(gutter + 1, gutter + 40);
+        QVERIFY(inGutter >= 0 && inText >= 0);
+        QVERIFY2(std::abs(inGutter - inText) <= 1,
+                 qPrintable(QStringLiteral("%1 / %2").arg(inGutter).arg(inText)));
+    }
+
+    // A marker keeps its right edge on the gutter's when the gutter narrows.
+    void markersStayInViewWhenTheGutterNarrows() {
+        SettingsStore::write("Apperance", "ShowLineNumbers", "1");
+        doc()->Form_Activate();
+        RichTextBox* box = doc()->Text1;
+        box->setText(lines(2000));
+        box->setSelStart(box->TextLen());
+        QCoreApplication::processEvents();
+        const int wide = doc()->picLines->width();
+        QTest::mouseClick(doc()->picLines, Qt::LeftButton, {}, QPoint(2, 30));
+        QCOMPARE(doc()->picLines->MarkerCount(), 1);
+        box->setText(lines(3));
+        QCoreApplication::processEvents();
+        QVERIFY(doc()->picLines->width() < wide);
+        const QRect marker = doc()->picLines->marker(1)->geometry();
+        QVERIFY(doc()->picLines->rect().contains(marker));
+        QCOMPARE(marker.right(), doc()->picLines->width() - 1);
+    }
+
+    // Wrapped paragraphs of two rows each: the gutter numbers the rows in
+    // view and the status bar counts them all exactly, wherever the view is
+    // and however it got there (keys or the scroll bar).
+    void wrappedLinesAreNumberedExactly() {
+        SettingsStore::write("Apperance", "ShowLineNumbers", "1");
+        trigger("mnuStatusBar");
+        trigger("mnuWordWrap");
+        doc()->Form_Activate();
+        RichTextBox* box = doc()->Text1;
+        const QFontMetrics metrics(box->Font());
+        const int wanted = box->editor()->viewport()->width() * 3 / 2;
+        QStringList paragraphs;
+        for (int p = 0; p < 200; ++p) {
+            QString text = QStringLiteral("p%1").arg(p);
+            while (metrics.horizontalAdvance(text) < wanted)
+                text += QStringLiteral(" word");
+            paragraphs << text;
+        }
+        box->setText(paragraphs.join("\r\n") + "\r\n");
+        mdi->activateWindow();
+        box->setFocus();
+        QWidget* keys = QApplication::focusWidget();
+        QList<std::pair<int, int>> shownAndTrue; // gutter's first number, top row
+        const auto look = [&] {
+            QCoreApplication::processEvents();
+            shownAndTrue.append({doc()->picLines->view().first, topRow(box)});
+        };
+        QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+        look();
+        const QString endStatus = mdi->statusPanels->panel(2)->text();
+        QTest::keyClick(keys, Qt::Key_PageUp);
+        QTest::keyClick(keys, Qt::Key_PageUp);
+        look();
+        box->editor()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        look();
+        box->editor()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        look();
+
+        // Every paragraph has two rows (checked now that all are laid out).
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+            box->document()->documentLayout()->blockBoundingRect(block);
+        QCOMPARE(box->document()->lastBlock().previous().layout()->lineCount(), 2);
+        QCOMPARE(box->document()->firstBlock().layout()->lineCount(), 2);
+        QVERIFY2(endStatus.contains(QStringLiteral("Ln 401/401")), qPrintable(endStatus));
+        for (const auto& [shown, top] : shownAndTrue)
+            QCOMPARE(shown, top);
+        QVERIFY(shownAndTrue.first().second > 300);
+        QVERIFY(shownAndTrue.at(2).second < shownAndTrue.at(1).second);
+    }
 
     void lineNumbersMenuFlipsAndStores() {
         QVERIFY(doc()->picLines->isHidden());
@@ -316,6 +451,24 @@ private slots:
         QCOMPARE(SettingsStore::read("Doc Defaults", "FontSize"), QStringLiteral("12"));
         QCOMPARE(SettingsStore::read("Doc Defaults", "FontBold"), QStringLiteral("0"));
         QCOMPARE(SettingsStore::read("Doc Defaults", "FontItalic"), QStringLiteral("1"));
+    }
+
+    // A font is a view setting: an unchanged document stays unchanged, with
+    // Revert off and no question at its close.
+    void fontCommandIsNoEdit() {
+        ScriptedPrompt prompt;
+        const QString path = file("plain.txt", "one\ntwo\n");
+        QVERIFY(modFileIO::OpenDocumentFile(path));
+        const int undoSteps = doc()->history.UndoStack.size();
+        QVERIFY(!doc()->mnuRevertToSaved->isEnabled());
+        prompt.queue(QFont(QStringLiteral("DejaVu Serif"), 14));
+        trigger("mnuFont");
+        QCOMPARE(doc()->Text1->Font().family(), QStringLiteral("DejaVu Serif"));
+        QVERIFY(!doc()->isChanged());
+        QVERIFY(!doc()->mnuRevertToSaved->isEnabled());
+        QCOMPARE(doc()->history.UndoStack.size(), undoSteps);
+        QVERIFY(doc()->closeDocument());
+        QCOMPARE(prompt.records.size(), 1); // the font dialog alone
     }
 
     void cancelledFontChangesNothing() {

@@ -126,6 +126,28 @@ private slots:
         QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
     }
 
+    // Characters as the file holds them: a line break of an LF file is one.
+    void charactersAsTheFileHoldsThem_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("characters");
+        QTest::newRow("LF") << QByteArray("one two three\nfour five\nsix\n") << "28";
+        QTest::newRow("CR LF") << QByteArray("one\r\ntwo\r\n") << "10";
+        QTest::newRow("CR") << QByteArray("one\rtwo\r") << "8";
+        QTest::newRow("UTF-8, beyond 16 bits") << QByteArray("\xc3\xa9\xf0\x9f\x98\x80\n") << "3";
+    }
+    void charactersAsTheFileHoldsThem() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, characters);
+        open(file("counted.txt", bytes));
+        mdi->show();
+        mdi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mdi));
+        QTest::keyClick(mdi, Qt::Key_I, Qt::ControlModifier);
+        frmFileInfo* window = frmFileInfo::loaded();
+        QVERIFY(window);
+        QCOMPARE(window->lblCharacters->text(), characters);
+    }
+
     void createdTimeFromTheFileSystem() {
         frmFileInfo::lookup = [](const QString&) {
             FileInfo facts;

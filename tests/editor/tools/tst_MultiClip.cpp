@@ -175,6 +175,19 @@ private slots:
         frmMultiClip::collect(mdi);
         QCOMPARE(listed(), QStringList{"new"});
     }
+
+    // Centred over the main window, not over its menu bar at the corner.
+    void menuOpensTheWindowOverTheMainWindow() {
+        mdi->setGeometry(300, 200, 900, 700);
+        mdi->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mdi));
+        mdi->activeDocument()->findChild<QAction*>("mnuMultiClip")->trigger();
+        frmMultiClip* window = frmMultiClip::loaded();
+        QVERIFY(window && window->isVisible());
+        const QPoint centre = mdi->geometry().center();
+        QVERIFY2((window->geometry().center() - centre).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(window->x()).arg(window->y())));
+    }
 };
 
 QTEST_MAIN(tst_MultiClip)

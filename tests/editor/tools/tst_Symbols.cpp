@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QtTest>
 
 class tst_Symbols : public QObject, MainWindowFixture {
@@ -83,6 +84,60 @@ private slots:
         QCOMPARE(symbols->lblsymbols[1]->text(), QStringLiteral("Z"));
         QCOMPARE(symbols->lblsymbols.size(), 1 + 166);
         QCOMPARE(symbols->VScroll1->maximum(), 3);
+    }
+
+    // The handle sits at the top at load and at the bottom at the end, and
+    // is as long as the part of the grid in view.
+    void scrollBarTheRightWayUp() {
+        frmSymbols* symbols = window();
+        symbols->show();
+        QScrollBar* bar = symbols->VScroll1;
+        const auto part = [bar](QStyle::SubControl which) {
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = bar->orientation();
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = option.sliderValue = bar->value();
+            option.singleStep = bar->singleStep();
+            option.pageStep = bar->pageStep();
+            option.upsideDown = bar->invertedAppearance();
+            option.subControls = QStyle::SC_All;
+            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, which, bar);
+        };
+        QCOMPARE(bar->pageStep(), 9); // rows in view of 12
+        QCOMPARE(part(QStyle::SC_ScrollBarSlider).top(), part(QStyle::SC_ScrollBarGroove).top());
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        QCOMPARE(part(QStyle::SC_ScrollBarSlider).bottom(),
+                 part(QStyle::SC_ScrollBarGroove).bottom());
+        QCOMPARE(codeOf(symbols->lblsymbols.last()), 255);
+    }
+
+    // A keyboard user picks symbols: the arrow keys move the highlighted
+    // cell (scrolling when it leaves the view), Enter collects it.
+    void arrowKeysAndEnter() {
+        frmSymbols* symbols = window();
+        symbols->show();
+        symbols->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(symbols));
+        QTest::mouseClick(symbols->picHolder, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(QApplication::focusWidget(), symbols->picHolder);
+        const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+        press(Qt::Key_Right); // the first cell lights up
+        QCOMPARE(symbols->lblBigDisplay->text(), QStringLiteral("!"));
+        QVERIFY(!symbols->lblBigDisplay->isHidden());
+        press(Qt::Key_Right);
+        press(Qt::Key_Down);
+        QCOMPARE(symbols->lblStatus->text(), QStringLiteral("Special Char 53"));
+        press(Qt::Key_Return);
+        QCOMPARE(symbols->txtInsert->text(), QStringLiteral("5"));
+        for (int i = 0; i < 9; ++i)
+            press(Qt::Key_Down);
+        QCOMPARE(symbols->VScroll1->value(), 2);
+        QCOMPARE(symbols->lblStatus->text(), QStringLiteral("Special Char 224"));
+        press(Qt::Key_Enter);
+        QCOMPARE(symbols->txtInsert->text(), QStringLiteral("5à"));
+        QCOMPARE(QApplication::focusWidget(), symbols->picHolder);
     }
 
     void hoverAndCollect() {
@@ -172,9 +227,17 @@ private slots:
         QCOMPARE(symbols->windowTitle(), "Insert symbol from " + other);
     }
 
+    // Centred over the main window, not over its menu bar at the corner.
     void menuOpensTheWindow() {
+        mdi->setGeometry(300, 200, 900, 700);
+        mdi->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mdi));
         mdi->activeDocument()->findChild<QAction*>("mnuInsSymbol")->trigger();
-        QVERIFY(frmSymbols::loaded() && frmSymbols::loaded()->isVisible());
+        frmSymbols* window = frmSymbols::loaded();
+        QVERIFY(window && window->isVisible());
+        const QPoint centre = mdi->geometry().center();
+        QVERIFY2((window->geometry().center() - centre).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(window->x()).arg(window->y())));
     }
 };
 

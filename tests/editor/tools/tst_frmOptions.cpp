@@ -8,11 +8,11 @@
 #include "frmOptions.h"
 #include "modFileIO.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -67,9 +67,9 @@ private slots:
         QCOMPARE(dialog.hssTabSize->value(), 4);
         QVERIFY(dialog.chkEnableLineColoring->isChecked());
         QVERIFY(!dialog.lblPWHLLine->isHidden());
-        QCOMPARE(dialog.lstFileTypes->count(), 4);
-        QCOMPARE(dialog.lstFileTypes->item(3)->text(), QStringLiteral("Bat files MS-DOS (*.bat)"));
-        QCOMPARE(dialog.lstFileTypes->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(dialog.fileTypeBoxes.size(), size_t(4));
+        QCOMPARE(dialog.fileTypeBoxes[3]->text(), QStringLiteral("Bat files MS-DOS (*.bat)"));
+        QVERIFY(!dialog.fileTypeBoxes[0]->isChecked());
     }
 
     // The menu toggle stores "True": the box shows ticked and OK keeps it on.
@@ -78,7 +78,7 @@ private slots:
         SettingsStore::write("Associations", "AssociateINI", "True");
         frmOptions dialog(mdi);
         QVERIFY(dialog.chkLineNr->isChecked());
-        QCOMPARE(dialog.lstFileTypes->item(1)->checkState(), Qt::Checked);
+        QVERIFY(dialog.fileTypeBoxes[1]->isChecked());
         dialog.cmdOK_Click();
         QCOMPARE(SettingsStore::read("Apperance", "ShowLineNumbers"), QStringLiteral("1"));
         QCOMPARE(SettingsStore::read("Associations", "AssociateINI"), QStringLiteral("True"));
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(dialog.picPWBackColor->palette().color(QPalette::Window), QColor(Qt::white));
         dialog.cmdUseDefault_Click();
         QCOMPARE(dialog.values().colors[OptionSettings::LineNumText],
-                 QString::number(qint32(0x80000010)));
+                 QString::number(qint32(0x80000012)));
         dialog.chkEnableLineColoring->click();
         QVERIFY(dialog.lblPWHLLine->isHidden());
     }
@@ -210,6 +210,26 @@ private slots:
         QCOMPARE(fontFamiliesOf(box), before);
     }
 
+    // The gutter takes the new font with the text, in the active window too,
+    // so that its numbers stay level with the lines.
+    void okGivesTheGutterTheFont() {
+        ScriptedPrompt prompt;
+        SettingsStore::write("Apperance", "ShowLineNumbers", "1");
+        mdi->show();
+        doc()->Form_Activate();
+        frmOptions dialog(mdi);
+        dialog.show();
+        const QFont chosen(QStringLiteral("DejaVu Serif"), 20);
+        prompt.queue(chosen);
+        QTest::mouseClick(dialog.cmdBrowseFont, Qt::LeftButton);
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        QCOMPARE(doc()->Text1->Font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(doc()->picLines->font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(doc()->picLines->font().pointSizeF(), 20.0);
+        QCOMPARE(doc()->picLines->view().lineHeight,
+                 LineGutter::rowHeight(QFontMetricsF(doc()->Text1->Font())));
+    }
+
     void okColoursTheGutter() {
         ScriptedPrompt prompt;
         frmOptions dialog(mdi);
@@ -221,7 +241,16 @@ private slots:
 
     void associateButtonWritesTheTickedTypes() {
         frmOptions dialog(mdi);
-        dialog.lstFileTypes->item(0)->setCheckState(Qt::Checked);
+        dialog.show();
+        // Ticked as a screen reader ticks it: the accessible Toggle action.
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(dialog.fileTypeBoxes[0]);
+        QVERIFY(box);
+        QCOMPARE(box->role(), QAccessible::CheckBox);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Text files (*.txt)"));
+        QVERIFY(box->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(box->state().checked);
         dialog.Command1->click();
         QCOMPARE(SettingsStore::read("Associations", "AssociateTXT"), QStringLiteral("True"));
         QCOMPARE(SettingsStore::read("Associations", "AssociateBAT"), QStringLiteral("False"));
