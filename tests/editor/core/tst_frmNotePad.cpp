@@ -404,6 +404,7 @@ private slots:
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box->Text(), before);
+        QCOMPARE(formatsOf(box), formats);
     }
 
     void insertions_data() {
