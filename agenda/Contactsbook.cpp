@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "ContactPhoto.h"
+#include "ContactsExchange.h"
 #include "ContactsQuery.h"
 #include "DbError.h"
 #include "ExchangeCommands.h"
@@ -44,8 +45,9 @@ constexpr int LastNameBox = 0;
 constexpr int FirstNameBox = 1;
 constexpr int EmailBox = 9;
 constexpr int WebBox = 10;
-constexpr int BoxLength = 50;
-constexpr int MemoLength = 250;
+// The post columns' limits, shared with the vCard import.
+using ContactsExchange::BoxLength;
+using ContactsExchange::MemoLength;
 constexpr int PhotoTab = 2;
 
 enum EditButton { cmdUpdate = 0, cmdClear, cmdDelete, cmdAddNew, cmdRestore };

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "EventInput.h"
 #include "EventTime.h"
+#include "IcsExchange.h"
 #include "RecordSet.h"
 #include "RepeatDates.h"
 #include "TypingLimit.h"
@@ -33,8 +34,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int DescriptionLength = 30;
-constexpr int MemoLength = 255;
+// The event columns' limits, shared with the calendar import.
+using IcsExchange::DescriptionLength;
+using IcsExchange::MemoLength;
 const char* const TimePlaceholder = "HH:MM";
 } // namespace
 
