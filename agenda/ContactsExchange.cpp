@@ -199,13 +199,9 @@ ImportSummary importData(Connection& connection, const QByteArray& data, const Q
 
 ImportSummary importFile(Connection& connection, const QString& fileName,
                          const QString& photoFolder, const ImportProgress& progress) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ImportSummary summary;
-        summary.error = file.errorString();
-        return summary;
-    }
-    return importData(connection, file.readAll(), photoFolder, progress);
+    return importFileBytes(fileName, [&](const QByteArray& data) {
+        return importData(connection, data, photoFolder, progress);
+    });
 }
 
 } // namespace ContactsExchange

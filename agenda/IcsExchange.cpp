@@ -780,13 +780,9 @@ ImportSummary importData(Connection& connection, const QByteArray& data, const P
 
 ImportSummary importFile(Connection& connection, const QString& fileName, const Period& period,
                          const ImportProgress& progress) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ImportSummary summary;
-        summary.error = file.errorString();
-        return summary;
-    }
-    return importData(connection, file.readAll(), period, progress);
+    return importFileBytes(fileName, [&](const QByteArray& data) {
+        return importData(connection, data, period, progress);
+    });
 }
 
 } // namespace IcsExchange

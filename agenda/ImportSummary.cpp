@@ -2,6 +2,7 @@
 
 #include "TypingLimit.h"
 
+#include <QFile>
 #include <QLocale>
 
 void ImportSummary::skip(const QString& singular, const QString& plural, int count) {
@@ -74,4 +75,15 @@ bool endsLinesInCarriageReturnAlone(const QByteArray& data) {
         if (data[at + 1] != '\n')
             return true;
     return false;
+}
+
+ImportSummary importFileBytes(const QString& fileName,
+                              const std::function<ImportSummary(const QByteArray&)>& import) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ImportSummary summary;
+        summary.error = file.errorString();
+        return summary;
+    }
+    return import(file.readAll());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
@@ -48,6 +49,11 @@ private:
 // Told how far a long import has come (`done` of `total` steps); returns false
 // when the user asked to stop.
 using ImportProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Hands the bytes of `fileName` to `import`; a file that cannot be read gives
+// a summary with the reason in `error`.
+ImportSummary importFileBytes(const QString& fileName,
+                              const std::function<ImportSummary(const QByteArray&)>& import);
 
 // Thrown inside an import when its progress function asks to stop, so the open
 // transaction is rolled back on the way out.
