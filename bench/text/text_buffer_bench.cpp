@@ -1,0 +1,235 @@
+// Prints what opening, reading, searching, replacing and saving a large plain
+// text file costs in the text buffer, beside a floor measured in the same run
+// (reading the file and decoding it to a QString) and `cp` of the same file.
+//   text_buffer_bench [--size MB]     (default 100; --size 1024 for 1 GB)
+#include "ContentSearch.h"
+#include "TextBuffer.h"
+#include "TextContent.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Kilobytes from /proc/self/status ("VmRSS", "VmHWM").
+long statusKb(const char* key) {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(strlen(key)) + 1).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Starts the peak resident size afresh at the current size.
+void resetPeak() {
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+double msSince(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double bestMs(int runs, const std::function<void()>& work) {
+    double best = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = i == 0 ? msSince(timer) : std::min(best, msSince(timer));
+    }
+    return best;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A UTF-8 log-like file of about `bytes` bytes, LF line ends, lines of about
+// 52 characters (1.9 million lines per 100 MB). Every 19th line holds "kappa"
+// once; only the last line holds "FARNEEDLE".
+QByteArray makeFile(qint64 bytes, qint64& kappas) {
+    QByteArray text;
+    text.reserve(bytes + 200);
+    const char* words[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta"};
+    kappas = 0;
+    for (qint64 i = 0; text.size() < bytes; ++i) {
+        QByteArray line = "Line " + QByteArray::number(i) + " \xC3\xA9t\xC3\xA9";
+        if (i % 19 == 0) {
+            line += " kappa";
+            ++kappas;
+        }
+        for (int w = 0; line.size() < 50; ++w)
+            line += ' ' + QByteArray(words[(i + w) % 8]);
+        text += line + '\n';
+    }
+    text += "the end FARNEEDLE here\n";
+    return text;
+}
+
+void row(const char* what, double value, const char* unit, const char* note = "") {
+    std::printf("%-44s %12.3f %-4s %s\n", what, value, unit, note);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    qint64 sizeMb = 100;
+    const QStringList args = app.arguments();
+    const int at = int(args.indexOf(QStringLiteral("--size")));
+    if (at > 0 && at + 1 < args.size())
+        sizeMb = args.at(at + 1).toLongLong();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.txt"));
+    qint64 kappas = 0;
+    qint64 fileSize = 0;
+    {
+        const QByteArray text = makeFile(sizeMb * 1000 * 1000, kappas);
+        fileSize = text.size();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return 1;
+    }
+    std::printf("file: %.1f MB, %lld hits of \"kappa\"\n\n", double(fileSize) / 1e6, kappas);
+
+    const double floorMs = bestMs(3, [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QString text = QString::fromUtf8(file.readAll());
+        if (text.isEmpty())
+            std::abort();
+    });
+    row("floor: QFile::readAll + QString::fromUtf8", floorMs, "ms");
+
+    const long baseKb = statusKb("VmRSS:");
+    resetPeak();
+    TextBuffer buffer;
+    QElapsedTimer timer;
+    timer.start();
+    if (!buffer.load(path))
+        return 1;
+    const double openMs = msSince(timer);
+    const long openPeakKb = statusKb("VmHWM:") - baseKb;
+    row("open (read + line index)", openMs, "ms",
+        qPrintable(QStringLiteral("%1 x floor").arg(openMs / floorMs, 0, 'f', 2)));
+    const TextContent& text = buffer.content();
+    std::printf("%-44s %12lld\n", "lines", text.lineCount());
+    row("peak RSS over baseline after open", double(openPeakKb) / 1024, "MB",
+        qPrintable(QStringLiteral("%1 x file")
+                       .arg(double(openPeakKb) * 1024 / double(fileSize), 0, 'f', 2)));
+
+    QRandomGenerator random(1);
+    const int lookups = 100000;
+    qint64 sink = 0;
+    timer.restart();
+    for (int i = 0; i < lookups; ++i)
+        sink += text.lineText(random.bounded(int(text.lineCount()))).size();
+    row("text of a random line", msSince(timer) * 1000 / lookups, "us");
+    timer.restart();
+    for (int i = 0; i < lookups; ++i)
+        sink += text.lineOf(qint64(random.bounded(1.0) * double(text.length())));
+    row("line of a random position", msSince(timer) * 1000 / lookups, "us");
+    timer.restart();
+    for (int i = 0; i < lookups; ++i)
+        sink += text.lineStart(random.bounded(int(text.lineCount())));
+    row("start of a random line", msSince(timer) * 1000 / lookups, "us");
+
+    qint64 hit = -1;
+    row("find at the far end, match case",
+        bestMs(3,
+               [&] {
+                   hit =
+                       ContentSearch::next(text, QStringLiteral("FARNEEDLE"), 0, Qt::CaseSensitive);
+               }),
+        "ms");
+    row("find at the far end, any case",
+        bestMs(3,
+               [&] {
+                   hit = ContentSearch::next(text, QStringLiteral("farneedle"), 0,
+                                             Qt::CaseInsensitive);
+               }),
+        "ms");
+    row("find previous at the start, whole word",
+        bestMs(3,
+               [&] {
+                   sink += ContentSearch::previous(text, QStringLiteral("Line"), text.length(),
+                                                   Qt::CaseSensitive, true);
+                   sink += ContentSearch::previous(text, QStringLiteral("0"), text.length(),
+                                                   Qt::CaseSensitive, true);
+               }),
+        "ms");
+    if (hit < 0)
+        std::printf("far needle not found!\n");
+
+    // Typing: one character at a time in the middle and at the end.
+    std::vector<double> keys;
+    const qint64 middle = text.lineStart(text.lineCount() / 2) + 3;
+    for (int i = 0; i < 2000; ++i) {
+        QElapsedTimer key;
+        key.start();
+        buffer.insert(i % 2 ? middle + i / 2 : buffer.content().length(), QStringLiteral("x"));
+        keys.push_back(msSince(key));
+    }
+    row("typing, median per key (middle and end)", median(keys) * 1000, "us");
+    const TextContent beforeReplace = buffer.snapshot();
+
+    qint64 replaced = 0;
+    timer.restart();
+    replaced = buffer.replaceAll(QStringLiteral("kappa"), QStringLiteral("KAPPA!"),
+                                 Qt::CaseSensitive, true);
+    const double replaceMs = msSince(timer);
+    row("replace all (one edit)", replaceMs, "ms",
+        qPrintable(
+            QStringLiteral("%1 hits, %2 pieces").arg(replaced).arg(buffer.content().pieceCount())));
+    timer.restart();
+    buffer.restore(beforeReplace);
+    row("undo it (restore snapshot)", msSince(timer), "ms");
+    const long peakKb = statusKb("VmHWM:") - baseKb;
+    row("peak RSS over baseline, all of the above", double(peakKb) / 1024, "MB",
+        qPrintable(
+            QStringLiteral("%1 x file").arg(double(peakKb) * 1024 / double(fileSize), 0, 'f', 2)));
+
+    const QString copy = dir.filePath(QStringLiteral("copy.txt"));
+    const double cpMs = bestMs(3, [&] {
+        QFile::remove(copy);
+        QProcess::execute(QStringLiteral("cp"), {path, copy});
+    });
+    row("cp of the file", cpMs, "ms");
+    TextBuffer unedited;
+    unedited.load(path);
+    const QString saved = dir.filePath(QStringLiteral("saved.txt"));
+    const double saveMs = bestMs(3, [&] {
+        QFile::remove(saved);
+        unedited.save(saved);
+    });
+    row("save, unedited", saveMs, "ms",
+        qPrintable(QStringLiteral("%1 x cp").arg(saveMs / cpMs, 0, 'f', 2)));
+    QFile a(path), b(saved);
+    a.open(QIODevice::ReadOnly);
+    b.open(QIODevice::ReadOnly);
+    if (a.readAll() != b.readAll())
+        std::printf("saved bytes differ!\n");
+    unedited.replaceAll(QStringLiteral("kappa"), QStringLiteral("KAPPA!"), Qt::CaseSensitive, true);
+    const double editedMs = bestMs(3, [&] {
+        QFile::remove(saved);
+        unedited.save(saved);
+    });
+    row("save after replace all", editedMs, "ms",
+        qPrintable(QStringLiteral("%1 x cp").arg(editedMs / cpMs, 0, 'f', 2)));
+    return sink == 42 ? 1 : 0;
+}
