@@ -188,8 +188,6 @@ void tst_TextBuffer::randomEditsMatchModel() {
         const qint64 pos = random.bounded(int(model.size()) + 1);
         const qint64 len = random.bounded(random.bounded(10) == 0 ? 3000 : 12);
         const int op = int(random.bounded(8));
-        if (qEnvironmentVariableIsSet("TB_DEBUG"))
-            qDebug() << step << op << pos << len << model;
         switch (op) {
         case 0:
         case 1: {
@@ -222,8 +220,6 @@ void tst_TextBuffer::randomEditsMatchModel() {
                 starts.append(at);
             const QString text = randomText();
             buffer.replaceRanges(starts, rangeLen, text);
-            if (qEnvironmentVariableIsSet("TB_DEBUG"))
-                qDebug() << starts << rangeLen << text << buffer.content().toString();
             for (auto it = starts.rbegin(); it != starts.rend(); ++it)
                 modelReplace(model, *it, rangeLen, text);
             break;
