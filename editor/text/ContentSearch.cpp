@@ -42,8 +42,9 @@ qint64 next(const TextContent& text, const QString& needle, qint64 from, Qt::Cas
         return -1;
     TextMatcher matcher(needle, cs);
     const qint64 window = windowFor(needle);
+    QString part;
     for (qint64 start = from; start + len <= total; start += window - len + 1) {
-        const QString part = text.text(start, window);
+        text.read(start, window, part);
         matcher.setWindow(part);
         qsizetype hit = matcher.indexIn(0);
         while (hit >= 0 && wholeWord && !isWholeWord(text, start + hit, len))
@@ -65,9 +66,10 @@ qint64 previous(const TextContent& text, const QString& needle, qint64 last, Qt:
     TextMatcher matcher(needle, cs);
     const qint64 window = windowFor(needle);
     // Windows end at last + len and move towards the start.
+    QString part;
     for (qint64 end = last + len; end >= len; end -= window - len + 1) {
         const qint64 start = std::max<qint64>(0, end - window);
-        const QString part = text.text(start, end - start);
+        text.read(start, end - start, part);
         matcher.setWindow(part);
         qsizetype hit = matcher.lastIndexIn();
         while (hit >= 0 && wholeWord && !isWholeWord(text, start + hit, len))
@@ -90,8 +92,9 @@ QList<qint64> allApart(const TextContent& text, const QString& needle, qint64 fr
     TextMatcher matcher(needle, cs);
     const qint64 window = windowFor(needle);
     qint64 start = from;
+    QString part;
     while (start + len <= end) {
-        const QString part = text.text(start, std::min(window, end - start));
+        text.read(start, std::min(window, end - start), part);
         matcher.setWindow(part);
         // A hit may not begin in the last len - 1 characters of a window that
         // does not reach the end: the next window reads them again.

@@ -368,9 +368,13 @@ void appendPieceText(const TextSource& source, const Piece& piece, qint64 from, 
         source.appendText(out, first, last);
         return;
     }
-    QString whole;
+    // Whole segments decoded into a scratch string that keeps its memory.
+    static thread_local QString whole;
+    whole.resize(0);
     source.appendText(whole, first, last);
     out.append(QStringView(whole).mid(qsizetype(skip), qsizetype(to - from)));
+    if (whole.capacity() > (1 << 22))
+        whole = QString();
 }
 
 void collectText(const TextSource& source, const NodePtr& node, qint64 pos, qint64 len,
@@ -579,13 +583,18 @@ qint64 TextContent::lineOf(qint64 pos) const {
 }
 
 QString TextContent::text(qint64 pos, qint64 len) const {
+    QString out;
+    read(pos, len, out);
+    return out;
+}
+
+void TextContent::read(qint64 pos, qint64 len, QString& out) const {
     const qint64 total = length();
     pos = std::clamp<qint64>(pos, 0, total);
     len = len < 0 ? total - pos : std::min(len, total - pos);
-    QString out;
+    out.resize(0);
     out.reserve(qsizetype(len));
     collectText(*m_source, m_root, pos, len, out);
-    return out;
 }
 
 QString TextContent::lineText(qint64 line) const {

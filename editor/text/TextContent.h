@@ -50,6 +50,9 @@ public:
 
     // `len` characters from `pos`, clamped to the text like QString::mid.
     QString text(qint64 pos, qint64 len) const;
+    // The same into `out`, replacing what it held but keeping its capacity,
+    // so a scan reading window after window allocates once.
+    void read(qint64 pos, qint64 len, QString& out) const;
     // Line `line` without its break.
     QString lineText(qint64 line) const;
     QString toString() const;
