@@ -353,7 +353,20 @@ NodePtr withLastPiece(const NodePtr& node, const Piece& piece) {
     return makeNode(node->left, node->piece, withLastPiece(node->right, piece), node->priority);
 }
 
-// Appends the characters [from, to) of `piece` to `out`.
+// Appends the characters [from, to) of source segment `index` to `out`,
+// through a scratch string that keeps its memory between calls.
+void appendSegmentPart(const TextSource& source, qint64 index, qint64 from, qint64 to,
+                       QString& out) {
+    static thread_local QString scratch;
+    scratch.resize(0);
+    source.appendText(scratch, index, index + 1);
+    out.append(QStringView(scratch).mid(qsizetype(from), qsizetype(to - from)));
+    if (scratch.capacity() > (1 << 20))
+        scratch = QString();
+}
+
+// Appends the characters [from, to) of `piece` to `out`. Whole segments are
+// decoded straight into `out`; only cut ones at the ends go through scratch.
 void appendPieceText(const TextSource& source, const Piece& piece, qint64 from, qint64 to,
                      QString& out) {
     if (piece.chunk) {
@@ -361,20 +374,24 @@ void appendPieceText(const TextSource& source, const Piece& piece, qint64 from, 
         return;
     }
     const qint64 base = source.segment(piece.start).logical;
-    const qint64 first = source.segmentAt(base + from, piece.start, piece.end);
-    const qint64 last = source.segmentAt(base + to - 1, piece.start, piece.end) + 1;
-    const qint64 skip = base + from - source.segment(first).logical;
-    if (skip == 0 && source.segment(last).logical == base + to) {
-        source.appendText(out, first, last);
+    const qint64 begin = base + from, end = base + to;
+    qint64 first = source.segmentAt(begin, piece.start, piece.end);
+    const qint64 last = source.segmentAt(end - 1, piece.start, piece.end);
+    const qint64 firstStart = source.segment(first).logical;
+    if (first == last && (begin > firstStart || end < source.segment(first + 1).logical)) {
+        appendSegmentPart(source, first, begin - firstStart, end - firstStart, out);
         return;
     }
-    // Whole segments decoded into a scratch string that keeps its memory.
-    static thread_local QString whole;
-    whole.resize(0);
-    source.appendText(whole, first, last);
-    out.append(QStringView(whole).mid(qsizetype(skip), qsizetype(to - from)));
-    if (whole.capacity() > (1 << 22))
-        whole = QString();
+    if (begin > firstStart) {
+        appendSegmentPart(source, first, begin - firstStart,
+                          source.segment(first + 1).logical - firstStart, out);
+        ++first;
+    }
+    const qint64 lastStart = source.segment(last).logical;
+    const bool tailCut = end < source.segment(last + 1).logical;
+    source.appendText(out, first, tailCut ? last : last + 1);
+    if (tailCut)
+        appendSegmentPart(source, last, 0, end - lastStart, out);
 }
 
 void collectText(const TextSource& source, const NodePtr& node, qint64 pos, qint64 len,
@@ -419,69 +436,151 @@ qint64 breaksBeforeInPiece(const TextSource& source, const Piece& piece, qint64 
     return source.segment(index).breaks - first.breaks;
 }
 
+// Appends `text` as UTF-8 to `out`, CR LF written as `lineBreak`. False
+// (with `out` as it was) when the text holds a lone surrogate, which the
+// toolkit's encoder writes its own way.
+bool appendUtf8(QStringView text, QByteArrayView lineBreak, QByteArray& out) {
+    const qsizetype old = out.size();
+    out.resize(old + text.size() * 3);
+    auto* dst = reinterpret_cast<uchar*>(out.data()) + old;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
+                for (const char b : lineBreak)
+                    *dst++ = uchar(b);
+                ++i;
+            } else {
+                *dst++ = uchar(c);
+            }
+        } else if (c < 0x800) {
+            *dst++ = uchar(0xC0 | (c >> 6));
+            *dst++ = uchar(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            if (!QChar::isHighSurrogate(c) || i + 1 >= n ||
+                !QChar::isLowSurrogate(text[i + 1].unicode())) {
+                out.resize(old);
+                return false;
+            }
+            const char32_t u = QChar::surrogateToUcs4(c, text[++i].unicode());
+            *dst++ = uchar(0xF0 | (u >> 18));
+            *dst++ = uchar(0x80 | ((u >> 12) & 0x3F));
+            *dst++ = uchar(0x80 | ((u >> 6) & 0x3F));
+            *dst++ = uchar(0x80 | (u & 0x3F));
+        } else {
+            *dst++ = uchar(0xE0 | (c >> 12));
+            *dst++ = uchar(0x80 | ((c >> 6) & 0x3F));
+            *dst++ = uchar(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(dst - reinterpret_cast<uchar*>(out.data()));
+    return true;
+}
+
 // Encodes logical text for a file in batches, so a save never holds the whole
-// text twice. A batch never ends inside a CR LF or a surrogate pair.
+// text twice, and hands the bytes to the device a megabyte at a time. A batch
+// never ends inside a CR LF or a surrogate pair.
 class Encoder {
 public:
     Encoder(QIODevice& out, const TextFileFormat& format) : m_out(out), m_format(format) {}
 
     void add(QStringView text) {
         m_pending.append(text);
-        if (m_pending.size() >= (1 << 20))
+        if (m_pending.size() >= (1 << 16))
             flush(false);
     }
 
-    void flush(bool all) {
-        QString batch;
-        if (!all && !m_pending.isEmpty() &&
-            (m_pending.back() == u'\r' || m_pending.back().isHighSurrogate())) {
-            batch = m_pending.left(m_pending.size() - 1);
-            m_pending = m_pending.right(1);
+    // Bytes to write as they are, after the text added so far.
+    void addBytes(const char* data, qint64 size) {
+        flush(true);
+        if (m_bytes.size() + size > Batch) {
+            drain();
+            write(data, size);
         } else {
-            batch.swap(m_pending);
+            m_bytes.append(data, qsizetype(size));
         }
-        if (!batch.isEmpty())
-            writeBytes(encode(batch));
     }
 
-    void writeBytes(const QByteArray& bytes) { writeBytes(bytes.constData(), bytes.size()); }
-    void writeBytes(const char* data, qint64 size) {
+    // Encodes the pending text; with `all` false a last CR or high surrogate
+    // waits for what follows it.
+    void flush(bool all) {
+        qsizetype keep = 0;
+        if (!all && !m_pending.isEmpty() &&
+            (m_pending.back() == u'\r' || m_pending.back().isHighSurrogate()))
+            keep = 1;
+        const QStringView batch = QStringView(m_pending).left(m_pending.size() - keep);
+        if (!batch.isEmpty())
+            encode(batch);
+        m_pending.remove(0, m_pending.size() - keep);
+        if (m_bytes.size() >= Batch)
+            drain();
+    }
+
+    bool finish() {
+        flush(true);
+        drain();
+        return m_ok;
+    }
+
+private:
+    static constexpr qsizetype Batch = 1 << 20;
+
+    void drain() {
+        write(m_bytes.constData(), m_bytes.size());
+        m_bytes.resize(0);
+    }
+
+    void write(const char* data, qint64 size) {
         if (m_ok && size > 0)
             m_ok = m_out.write(data, size) == size;
     }
-    bool ok() const { return m_ok; }
 
-private:
-    QByteArray encode(QString text) const {
+    QByteArrayView lineBreak() const {
+        switch (m_format.lineEnd) {
+        case TextFileFormat::LineEnd::CrLf:
+            return "\r\n";
+        case TextFileFormat::LineEnd::Cr:
+            return "\r";
+        case TextFileFormat::LineEnd::Lf:
+            break;
+        }
+        return "\n";
+    }
+
+    void encode(QStringView batch) {
         using Encoding = TextFileFormat::Encoding;
-        using LineEnd = TextFileFormat::LineEnd;
-        if (m_format.lineEnd != LineEnd::CrLf)
-            text.replace(QStringLiteral("\r\n"), m_format.lineEnd == LineEnd::Cr
-                                                     ? QStringLiteral("\r")
-                                                     : QStringLiteral("\n"));
+        const bool utf8 =
+            m_format.encoding == Encoding::Utf8 || m_format.encoding == Encoding::Utf8Bom;
+        if (utf8 && appendUtf8(batch, lineBreak(), m_bytes))
+            return;
+        QString text = batch.toString();
+        if (m_format.lineEnd != TextFileFormat::LineEnd::CrLf)
+            text.replace(QStringLiteral("\r\n"), QString::fromLatin1(lineBreak()));
         switch (m_format.encoding) {
         case Encoding::Utf16LE:
-            return QStringEncoder(QStringEncoder::Utf16LE)(text);
+            m_bytes += QStringEncoder(QStringEncoder::Utf16LE)(text);
+            return;
         case Encoding::Utf16BE:
-            return QStringEncoder(QStringEncoder::Utf16BE)(text);
+            m_bytes += QStringEncoder(QStringEncoder::Utf16BE)(text);
+            return;
         case Encoding::Utf8:
         case Encoding::Utf8Bom:
-            return text.toUtf8();
+            m_bytes += text.toUtf8();
+            return;
         case Encoding::Windows1252:
             break;
         }
-        QByteArray bytes;
-        bytes.reserve(text.size());
         for (const char32_t c : text.toUcs4()) {
             const int b = encoding::toWindows1252(c);
-            bytes.append(b < 0 ? '?' : char(b));
+            m_bytes.append(b < 0 ? '?' : char(b));
         }
-        return bytes;
     }
 
     QIODevice& m_out;
     const TextFileFormat& m_format;
     QString m_pending;
+    QByteArray m_bytes;
     bool m_ok = true;
 };
 
@@ -689,7 +788,8 @@ TextContent TextContent::replacedRanges(const QList<qint64>& starts, qint64 len,
 
 bool TextContent::write(QIODevice& out, const TextFileFormat& format) const {
     Encoder encoder(out, format);
-    encoder.writeBytes(byteOrderMark(format.encoding));
+    const QByteArray mark = byteOrderMark(format.encoding);
+    encoder.addBytes(mark.constData(), mark.size());
     const bool verbatim = m_source->copiesVerbatim(format);
     std::vector<Piece> pieces;
     collectPieces(m_root, pieces);
@@ -697,10 +797,9 @@ bool TextContent::write(QIODevice& out, const TextFileFormat& format) const {
         if (piece.chunk) {
             encoder.add(piece.view());
         } else if (verbatim) {
-            encoder.flush(true);
             const qint64 from = m_source->segment(piece.start).byte;
-            encoder.writeBytes(m_source->bytes().constData() + from,
-                               m_source->segment(piece.end).byte - from);
+            encoder.addBytes(m_source->bytes().constData() + from,
+                             m_source->segment(piece.end).byte - from);
         } else {
             // About a megabyte of the file at a time.
             for (qint64 first = piece.start; first < piece.end;) {
@@ -717,8 +816,7 @@ bool TextContent::write(QIODevice& out, const TextFileFormat& format) const {
     }
     if (format.finalBreak && !isEmpty() && at(length() - 1) != u'\n')
         encoder.add(u"\r\n");
-    encoder.flush(true);
-    return encoder.ok();
+    return encoder.finish();
 }
 
 const TextSource* TextContent::source() const {

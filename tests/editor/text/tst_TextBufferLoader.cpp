@@ -95,6 +95,10 @@ void compareWithLoader(const QByteArray& bytes) {
     other.lineEnd = TextFileFormat::LineEnd::CrLf;
     other.encoding = TextFileFormat::Encoding::Utf16BE;
     QCOMPARE(writtenBy(buffer, other), other.encode(expected.text));
+    other.lineEnd = TextFileFormat::LineEnd::Lf;
+    other.encoding = TextFileFormat::Encoding::Utf8;
+    other.finalBreak = !other.finalBreak;
+    QCOMPARE(writtenBy(buffer, other), other.encode(expected.text));
 }
 
 } // namespace
