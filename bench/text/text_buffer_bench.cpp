@@ -108,6 +108,7 @@ void timed(const char* what, double ms, const char* note = "") {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
     qint64 sizeMb = 100;
     const QStringList args = app.arguments();
     const int at = int(args.indexOf(QStringLiteral("--size")));
