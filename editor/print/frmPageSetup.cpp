@@ -5,8 +5,8 @@
 #include "PrintSettings.h"
 #include "Prompt.h"
 #include "Twips.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
+#include "EditorFrame.h"
+#include "DocumentWindow.h"
 #include "modPrint.h"
 
 #include <QButtonGroup>
@@ -268,8 +268,8 @@ QWidget* frmPageSetup::headerFooterTab() {
     return page;
 }
 
-void frmPageSetup::showModal(frmNotePad* document) {
-    frmPageSetup setup(frmMDI::instance() ? static_cast<QWidget*>(frmMDI::instance())
+void frmPageSetup::showModal(DocumentWindow* document) {
+    frmPageSetup setup(EditorFrame::instance() ? static_cast<QWidget*>(EditorFrame::instance())
                                           : static_cast<QWidget*>(document));
     setup.Form_Load();
     const PrintSettings& settings = modPrint::settings();

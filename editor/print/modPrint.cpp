@@ -7,8 +7,8 @@
 #include "PrintSettings.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
+#include "EditorFrame.h"
+#include "DocumentWindow.h"
 #include "modFileIO.h"
 
 #include <QDateTime>
@@ -34,9 +34,9 @@ namespace {
 
 const QString lineEnd = QStringLiteral("\r\n");
 
-QString activeCaption(const frmNotePad* fallback) {
-    frmMDI* main = frmMDI::instance();
-    const frmNotePad* document = main ? main->activeDocument() : nullptr;
+QString activeCaption(const DocumentWindow* fallback) {
+    EditorFrame* main = EditorFrame::instance();
+    const DocumentWindow* document = main ? main->activeDocument() : nullptr;
     if (!document)
         document = fallback;
     return document ? document->caption() : QString();
@@ -50,7 +50,7 @@ int toTwips(qreal inches) {
 
 PrintSettings& settings() {
     static PrintSettings standalone; // for the module used without a main window
-    frmMDI* main = frmMDI::instance();
+    EditorFrame* main = EditorFrame::instance();
     return main ? main->printSettings : standalone;
 }
 
@@ -87,7 +87,7 @@ QString ExpandPrintMacros(const QString& text, const QString& caption, const QDa
     return result;
 }
 
-QString ExpandPrintMacros(const QString& text, const frmNotePad* fallback) {
+QString ExpandPrintMacros(const QString& text, const DocumentWindow* fallback) {
     return ExpandPrintMacros(text, activeCaption(fallback), platform::clock().now(), QLocale());
 }
 
@@ -108,7 +108,7 @@ qreal screenTabStopPoints(const RichTextBox& box) {
 }
 } // namespace
 
-PrintText ComposePrintText(const frmNotePad* document) {
+PrintText ComposePrintText(const DocumentWindow* document) {
     const PrintSettings& print = settings();
     // The document printed names itself, also when another window is active.
     const QString caption = document->caption();
@@ -425,7 +425,7 @@ QString outcomeMessage(const PrintOutcome& outcome) {
     return QStringLiteral("The document was not printed: ") + outcome.reason;
 }
 
-void proposeOutputName(QPrinter& printer, const frmNotePad* document) {
+void proposeOutputName(QPrinter& printer, const DocumentWindow* document) {
     const QString name = modFileIO::FileNamePart(document->caption());
     printer.setDocName(name);
     if (printer.outputFormat() != QPrinter::PdfFormat)
@@ -455,7 +455,7 @@ int countPages(const PrintText& text, QPrinter& printer) {
     return pages.count() ? pages.pageCount() : 0;
 }
 
-void printText(frmNotePad* document) {
+void printText(DocumentWindow* document) {
     if (!document)
         return;
     const PrintText composed = ComposePrintText(document);

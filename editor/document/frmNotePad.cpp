@@ -65,7 +65,7 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption,
 
 } // namespace
 
-frmNotePad::frmNotePad(frmMDI* mdi) : QWidget(nullptr), main(mdi) {
+frmNotePad::frmNotePad(frmMDI* mdi) : main(mdi) {
     setObjectName(QStringLiteral("frmNotePad"));
     setWindowTitle(QStringLiteral("Untitled:"));
     setAutoFillBackground(true);
@@ -90,25 +90,9 @@ frmNotePad::~frmNotePad() = default;
 
 // ---------------------------------------------------------------- identity
 
-QString frmNotePad::caption() const {
-    return windowTitle();
-}
-
-void frmNotePad::setCaption(const QString& text) {
-    setWindowTitle(text);
-}
-
 void frmNotePad::setFilePath(const QString& path) {
     setCaption(path);
     main->setDocumentTab(tabKey(), modFileIO::FileNamePart(path), path);
-}
-
-bool frmNotePad::isUntitled() const {
-    return caption().left(9) == QStringLiteral("Untitled:");
-}
-
-bool frmNotePad::isChanged() const {
-    return Text1->Tag() == docChanged;
 }
 
 QString frmNotePad::tabKey() const {
@@ -728,10 +712,6 @@ void frmNotePad::SearchFindAndMark() {
 
 void frmNotePad::SearchFindFiles() {
     frmFind::SearchFindFiles(main);
-}
-
-void frmNotePad::editAsOneStep(const std::function<void()>& edit) {
-    Text1->editAsOneChange(edit);
 }
 
 void frmNotePad::mnuSelectAll_Click() {
