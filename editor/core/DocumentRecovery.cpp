@@ -1,8 +1,8 @@
 #include "DocumentRecovery.h"
 
+#include "DocumentWindow.h"
 #include "RecoveryStore.h"
 #include "RichTextBox.h"
-#include "DocumentWindow.h"
 
 #include <QDateTime>
 #include <QThreadPool>

@@ -3,14 +3,14 @@
 #include "DocumentRecovery.h"
 
 #include "AppPaths.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "FileSaver.h"
 #include "Prompt.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
 #include "TextFileFormat.h"
-#include "EditorFrame.h"
-#include "DocumentWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,7 +167,7 @@ QString lastDialogFolder;
 // A window whose file cannot be read closes again: without the file's text it
 // would overwrite the file on Save.
 DocumentWindow* LoadIntoNewWindow(const QString& file, const QString& caption, int type,
-                              QString& error) {
+                                  QString& error) {
     BusyPointer busy;
     DocumentTable& table = mdi().documents();
     const qint16 n = table.TakeSlot();

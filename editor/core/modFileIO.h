@@ -22,7 +22,7 @@ bool OpenDocumentFile(const QString& path);
 // captioned `caption` or, when that is empty, "Untitled: " and the slot. The
 // window is not shown yet; nullptr when the file cannot be read.
 DocumentWindow* LoadIntoNewWindow(const QString& file, const QString& caption, int type,
-                              QString& error);
+                                  QString& error);
 // Applies the already-open rules for `path` with the caller's row. Returns false
 // when the path was open already (rules 2 and 3), so a drop stops there.
 // `menuWindow` is the document window whose recent-file item was used.

@@ -2,12 +2,12 @@
 
 #include "BannerPicture.h"
 #include "DocumentRecovery.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "EncryptedDocument.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
-#include "EditorFrame.h"
-#include "DocumentWindow.h"
 #include "modFileIO.h"
 
 #include <QCloseEvent>

@@ -21,7 +21,7 @@ public:
     ~frmNotePad() override;
 
     void setFilePath(const QString& path) override;
-    QString tabKey() const;  // "key" + Tag
+    QString tabKey() const; // "key" + Tag
     QMdiSubWindow* frame() const { return subWindow; }
     void setFrame(QMdiSubWindow* window) { subWindow = window; }
     QList<QMenu*> menus() const { return menuList; }

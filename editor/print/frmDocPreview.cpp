@@ -1,5 +1,7 @@
 #include "frmDocPreview.h"
 
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "FormatRange.h"
 #include "PreviewZoom.h"
 #include "PrintPages.h"
@@ -7,8 +9,6 @@
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "Twips.h"
-#include "EditorFrame.h"
-#include "DocumentWindow.h"
 #include "modPrint.h"
 
 #include <QAction>

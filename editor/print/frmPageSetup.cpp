@@ -1,12 +1,12 @@
 #include "frmPageSetup.h"
 
 #include "BannerPicture.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "MarginRule.h"
 #include "PrintSettings.h"
 #include "Prompt.h"
 #include "Twips.h"
-#include "EditorFrame.h"
-#include "DocumentWindow.h"
 #include "modPrint.h"
 
 #include <QButtonGroup>
@@ -270,7 +270,7 @@ QWidget* frmPageSetup::headerFooterTab() {
 
 void frmPageSetup::showModal(DocumentWindow* document) {
     frmPageSetup setup(EditorFrame::instance() ? static_cast<QWidget*>(EditorFrame::instance())
-                                          : static_cast<QWidget*>(document));
+                                               : static_cast<QWidget*>(document));
     setup.Form_Load();
     const PrintSettings& settings = modPrint::settings();
     setup.txtHeader->setPlainText(forBox(settings.Header));

@@ -1,14 +1,14 @@
 #include "modPrint.h"
 
 #include "Clock.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "FormatRange.h"
 #include "MarginRule.h"
 #include "PrintPages.h"
 #include "PrintSettings.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
-#include "EditorFrame.h"
-#include "DocumentWindow.h"
 #include "modFileIO.h"
 
 #include <QDateTime>
@@ -20,7 +20,6 @@
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -100,14 +99,6 @@ QString composePrintText(const QString& header, const QString& text, const QStri
     return composed;
 }
 
-namespace {
-// The screen's tab stops in points: the same distance on paper.
-qreal screenTabStopPoints(const RichTextBox& box) {
-    const QPlainTextEdit* edit = box.editor();
-    return edit->tabStopDistance() * 72.0 / edit->logicalDpiX();
-}
-} // namespace
-
 PrintText ComposePrintText(const DocumentWindow* document) {
     const PrintSettings& print = settings();
     // The document printed names itself, also when another window is active.
@@ -119,7 +110,8 @@ PrintText ComposePrintText(const DocumentWindow* document) {
     PrintText composed;
     composed.text = composePrintText(header, document->Text1->Text(), footer);
     composed.font = document->Text1->Font();
-    composed.tabStopPoints = screenTabStopPoints(*document->Text1);
+    // The screen's tab stops: the same distance on paper.
+    composed.tabStopPoints = document->Text1->TabStopPoints();
     return composed;
 }
 

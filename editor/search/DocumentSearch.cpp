@@ -1,14 +1,14 @@
 #include "DocumentSearch.h"
 
 #include "ColorSetting.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "SearchState.h"
 #include "SettingsStore.h"
 #include "TextSearch.h"
 #include "TextSnapshot.h"
-#include "EditorFrame.h"
-#include "DocumentWindow.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "BannerPicture.h"
 #include "BoxNames.h"
 #include "DocumentSearch.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "EnterKey.h"
 #include "FileSearch.h"
 #include "FindResultsList.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "SearchState.h"
-#include "EditorFrame.h"
-#include "DocumentWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "ActiveTextBox.h"
 
-#include "RichTextBox.h"
-#include "EditorFrame.h"
 #include "DocumentWindow.h"
+#include "EditorFrame.h"
+#include "RichTextBox.h"
 
 namespace ActiveTextBox {
 

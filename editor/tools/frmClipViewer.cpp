@@ -1,8 +1,8 @@
 #include "frmClipViewer.h"
 
 #include "BannerPicture.h"
-#include "Twips.h"
 #include "EditorFrame.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,9 +2,9 @@
 
 #include "BannerPicture.h"
 #include "CompareFiles.h"
+#include "EditorFrame.h"
 #include "Prompt.h"
 #include "SettingsStore.h"
-#include "EditorFrame.h"
 #include "modFileIO.h"
 
 #include <QApplication>

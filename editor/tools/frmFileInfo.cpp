@@ -2,11 +2,11 @@
 
 #include "BannerPicture.h"
 #include "Clock.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
-#include "EditorFrame.h"
-#include "DocumentWindow.h"
 
 #include <QCheckBox>
 #include <QEvent>

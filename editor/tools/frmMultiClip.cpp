@@ -2,9 +2,9 @@
 
 #include "ActiveTextBox.h"
 #include "BannerPicture.h"
+#include "EditorFrame.h"
 #include "RichTextBox.h"
 #include "ToolWindowPlace.h"
-#include "EditorFrame.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,12 +3,12 @@
 #include "AppPaths.h"
 #include "BannerPicture.h"
 #include "ColorSetting.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "FileAssociations.h"
 #include "GutterPicture.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
-#include "EditorFrame.h"
-#include "DocumentWindow.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -2,13 +2,13 @@
 
 #include "ActiveTextBox.h"
 #include "BannerPicture.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "RichTextBox.h"
 #include "SymbolGrid.h"
 #include "ToolWindowPlace.h"
 #include "Twips.h"
 #include "Windows1252.h"
-#include "EditorFrame.h"
-#include "DocumentWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
