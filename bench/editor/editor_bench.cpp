@@ -203,9 +203,9 @@ TypingFigures typingAdapter(const QString& path, int keys, bool wrap, bool lineB
         times.push_back(timeMs([&] {
             handling.push_back(timeMs([&] {
                 if (lineBreaks && i % 60 == 59)
-                    sendKey(box.editor(), Qt::Key_Return, QStringLiteral("\r"));
+                    sendKey(box.focusProxy(), Qt::Key_Return, QStringLiteral("\r"));
                 else
-                    sendKey(box.editor(), Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+                    sendKey(box.focusProxy(), Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
             }));
             QApplication::processEvents();
         }));
@@ -276,7 +276,7 @@ WindowFigures throughDocumentWindow(const QString& openPath, const QString& type
     std::vector<double> times;
     for (int i = 0; i < keys; ++i)
         times.push_back(timeMs([&] {
-            sendKey(box->editor(), Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
+            sendKey(box->focusProxy(), Qt::Key_A + i % 26, QString(QChar(u'a' + i % 26)));
             if (recovery == Recovery::On && i % RecoveryEvery == RecoveryEvery - 1)
                 document->recovery->writeNow();
             QApplication::processEvents();

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     for (int i = 0; i < keystrokes; ++i) {
         timer.start();
-        typeKey(box->editor(), QChar(u'a' + i % 26));
+        typeKey(box->focusProxy(), QChar(u'a' + i % 26));
         keystroke.push_back(double(timer.nsecsElapsed()) / 1e6);
         timer.start();
         mdi.DocumentSelChange(box);

@@ -121,7 +121,10 @@ void gutterFigures(const QTemporaryDir& dir, int lines) {
     frmNotePad* document = openDocument(path);
     document->findChild<QAction*>(QStringLiteral("mnuLineNumbers"))->trigger();
     QApplication::processEvents();
-    QScrollBar* bar = document->Text1->editor()->verticalScrollBar();
+    QScrollBar* bar = nullptr; // the one a user drags
+    for (QScrollBar* each : document->Text1->findChildren<QScrollBar*>())
+        if (each->orientation() == Qt::Vertical)
+            bar = each;
     std::printf("DrawLines, %d lines (median of 200 calls; goal < 1 ms):\n", lines);
     for (double where : {0.0, 0.5, 1.0}) {
         bar->setValue(int(bar->maximum() * where));

@@ -1,8 +1,8 @@
 #include "DocumentRecovery.h"
 
+#include "DocumentWindow.h"
 #include "RecoveryStore.h"
 #include "RichTextBox.h"
-#include "frmNotePad.h"
 
 #include <QDateTime>
 #include <QThreadPool>
@@ -34,7 +34,7 @@ QByteArray plainBytes(const TextSnapshot& snapshot, TextFileFormat format) {
 
 } // namespace
 
-DocumentRecovery::DocumentRecovery(frmNotePad* document)
+DocumentRecovery::DocumentRecovery(DocumentWindow* document)
     : QObject(document), document(document), timer(new QTimer(this)) {
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this, &DocumentRecovery::writeNow);

@@ -5,7 +5,7 @@
 
 class QTimer;
 class RecoveryStore;
-class frmNotePad;
+class DocumentWindow;
 
 // Keeps one document's recovery file while it has unsaved changes: written a
 // few seconds after typing pauses, and at least every 30 seconds while it
@@ -21,7 +21,7 @@ public:
     static constexpr int PauseMs = 3000;
     static constexpr int LongestWaitMs = 30000;
 
-    explicit DocumentRecovery(frmNotePad* document);
+    explicit DocumentRecovery(DocumentWindow* document);
 
     // The store to write into; none (the default) keeps nothing.
     void setStore(RecoveryStore* store) { this->store = store; }
@@ -47,7 +47,7 @@ public:
 private:
     void enqueueRemoval();
 
-    frmNotePad* document;
+    DocumentWindow* document;
     RecoveryStore* store = nullptr;
     QTimer* timer;
     QElapsedTimer pendingSince;

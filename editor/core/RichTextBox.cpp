@@ -608,6 +608,11 @@ RichTextBox::RichTextBox(QWidget* parent) : QWidget(parent), d(std::make_unique<
             [this](int pos, int removed, int added) { d->onContentsChange(pos, removed, added); });
     connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, [this] { d->checkSelChange(); });
     connect(m_edit, &QPlainTextEdit::selectionChanged, this, [this] { d->checkSelChange(); });
+    // The widget reports each scroll once its view has moved.
+    connect(m_edit, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        if (dy != 0)
+            emit Scroll();
+    });
     m_edit->installEventFilter(this);
     m_edit->viewport()->installEventFilter(this);
     m_edit->viewport()->setAcceptDrops(true);
@@ -1177,16 +1182,34 @@ long RichTextBox::SendMessage(int message, long wParam, long /*lParam*/) {
     }
 }
 
-QTextDocument* RichTextBox::document() const {
-    return d->doc;
+bool RichTextBox::Overwrite() const {
+    return m_edit->overwriteMode();
 }
 
-int RichTextBox::toQtPosition(int logicalPos) const {
-    return d->toQt(logicalPos);
+void RichTextBox::setOverwrite(bool overwrite) {
+    m_edit->setOverwriteMode(overwrite);
 }
 
-int RichTextBox::fromQtPosition(int qtPos) const {
-    return d->fromQt(qtPos);
+QPoint RichTextBox::PosFromChar(int pos) const {
+    QTextCursor cursor(d->doc);
+    cursor.setPosition(d->toQt(pos));
+    return m_edit->viewport()->mapTo(this, m_edit->cursorRect(cursor).topLeft());
+}
+
+int RichTextBox::CharFromPos(QPoint point) const {
+    const QWidget* view = m_edit->viewport();
+    QPoint inView = view->mapFrom(this, point);
+    inView.setX(std::clamp(inView.x(), 0, std::max(0, view->width() - 1)));
+    inView.setY(std::clamp(inView.y(), 0, std::max(0, view->height() - 1)));
+    return d->fromQt(m_edit->cursorForPosition(inView).position());
+}
+
+qreal RichTextBox::TabStopPoints() const {
+    return m_edit->tabStopDistance() * 72.0 / m_edit->logicalDpiX();
+}
+
+std::unique_ptr<QTextDocument> RichTextBox::formattedCopy() const {
+    return std::unique_ptr<QTextDocument>(d->doc->clone());
 }
 
 // --- Events ------------------------------------------------------------------

@@ -16,7 +16,6 @@
 
 class QPlainTextEdit;
 class QTextDocument;
-class QTextCursor;
 
 // The document windows' rich text control (`Text1`, `rtfTmp`).
 //
@@ -177,6 +176,13 @@ public:
     int LineIndex(int line) const;      // EM_LINEINDEX; -1 = the caret's line; -1 if none
     int GetLineFromChar(int pos) const; // 0-based line holding pos
     int GetFirstVisibleLine() const;    // EM_GETFIRSTVISIBLELINE
+    // EM_POSFROMCHAR: the top left corner of the character at `pos` (of the
+    // caret placed before it) in this widget's pixels. The line gutter puts
+    // its numbers level with the rows by it.
+    QPoint PosFromChar(int pos) const;
+    // EM_CHARFROMPOS: the position nearest `point` (this widget's pixels);
+    // a point outside the text area counts as at its nearest edge.
+    int CharFromPos(QPoint point) const;
 
     // --- Clipboard and state -------------------------------------------------
     void Cut();                    // WM_CUT
@@ -187,18 +193,23 @@ public:
     bool CanRedo() const;          // EM_CANREDO: the control's own redo
     void HideSelection(bool hide); // EM_HIDESELECTION
     void SelectAll();
+    // Overwrite mode (switched with the Insert key): typed characters replace
+    // those after the caret. The status bar's INS panel shows it.
+    bool Overwrite() const;
+    void setOverwrite(bool overwrite);
     // The messages above by number (WM_*/EM_*), wParam as the classic control
     // takes it. Unknown messages return 0.
     long SendMessage(int message, long wParam = 0, long lParam = 0);
 
-    // --- For drawing and printing code (read only) ---------------------------
-    // The Qt document underneath. Its positions are Qt positions: convert
-    // with toQtPosition / fromQtPosition.
-    QTextDocument* document() const;
-    int toQtPosition(int logicalPos) const;
-    int fromQtPosition(int qtPos) const;
-    // The Qt widget underneath (focus proxy; for tests and event filters).
-    QPlainTextEdit* editor() const { return m_edit; }
+    // --- For printing and for checking formats (read only) -------------------
+    // Distance between tab stops in points: the printed page keeps the
+    // screen's tabs.
+    qreal TabStopPoints() const;
+    // A copy of the whole content with every font, colour and paragraph
+    // format, for code that needs the formats themselves (tests compare
+    // them before and after an edit). Its positions count a line break as
+    // one character. Costs a copy of the whole text: whole-document use only.
+    std::unique_ptr<QTextDocument> formattedCopy() const;
 
     // UndoTextTarget
     int undoTextLength() const override { return TextLen(); }
@@ -224,6 +235,9 @@ signals:
     void MouseDown(int Button, int Shift, QPoint point);
     void MouseUp(int Button, int Shift, QPoint point);
     void GotFocus();
+    // The view scrolled (scroll bars, wheel, keys or caret): whatever is drawn
+    // level with the rows follows.
+    void Scroll();
     // Local files dropped on the text (the drop itself is not inserted).
     void OLEDragDrop(QStringList files);
 

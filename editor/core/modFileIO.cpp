@@ -3,15 +3,16 @@
 #include "DocumentRecovery.h"
 
 #include "AppPaths.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "FileSaver.h"
 #include "Prompt.h"
 #include "RecentFiles.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
 #include "TextFileFormat.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -38,8 +39,8 @@ public:
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
-frmMDI& mdi() {
-    return *frmMDI::instance();
+EditorFrame& mdi() {
+    return *EditorFrame::instance();
 }
 
 void updateStatusIfShown() {
@@ -48,7 +49,7 @@ void updateStatusIfShown() {
 }
 
 void focusActiveText() {
-    if (frmNotePad* active = mdi().activeDocument())
+    if (DocumentWindow* active = mdi().activeDocument())
         active->Text1->setFocus();
 }
 
@@ -70,7 +71,7 @@ void cantOpen(const QString& path, const QString& reason = QString()) {
 }
 
 // What each caller does after opening a path that was not open.
-void openNotOpen(const QString& path, OpenCaller caller, frmNotePad* menuWindow) {
+void openNotOpen(const QString& path, OpenCaller caller, DocumentWindow* menuWindow) {
     if (!OpenDocumentFile(path))
         return;
     mdi().recentFiles().AddRecentFile(path);
@@ -89,7 +90,7 @@ void openNotOpen(const QString& path, OpenCaller caller, frmNotePad* menuWindow)
     }
 }
 
-void askToReload(frmNotePad* open, const QString& path, OpenCaller caller) {
+void askToReload(DocumentWindow* open, const QString& path, OpenCaller caller) {
     const QString text = QStringLiteral("The text in [") + open->caption() +
                          QStringLiteral("] has changed.\r\nReload file and loose changes?");
     const auto answer =
@@ -117,7 +118,7 @@ bool isScratchFile(const QString& path) {
 // `file` is what is read, `caption` the path the window shows.
 bool loadIntoNewWindow(const QString& file, const QString& caption, QString& error) {
     const QString shown = isScratchFile(file) ? QString() : caption;
-    frmNotePad* document = LoadIntoNewWindow(file, shown, RichTextBox::rtfRTF, error);
+    DocumentWindow* document = LoadIntoNewWindow(file, shown, RichTextBox::rtfRTF, error);
     if (document)
         mdi().showDocument(document);
     return document;
@@ -165,13 +166,13 @@ QString lastDialogFolder;
 
 // A window whose file cannot be read closes again: without the file's text it
 // would overwrite the file on Save.
-frmNotePad* LoadIntoNewWindow(const QString& file, const QString& caption, int type,
-                              QString& error) {
+DocumentWindow* LoadIntoNewWindow(const QString& file, const QString& caption, int type,
+                                  QString& error) {
     BusyPointer busy;
     DocumentTable& table = mdi().documents();
     const qint16 n = table.TakeSlot();
     table.LastSlot = n;
-    frmNotePad* document = mdi().loadDocumentWindow(n);
+    DocumentWindow* document = mdi().loadDocumentWindow(n);
     document->setCaption(caption.isEmpty() ? QStringLiteral("Untitled: ") + QString::number(n)
                                            : caption);
     const bool loaded = document->Text1->LoadFile(file, type, &error);
@@ -186,7 +187,7 @@ frmNotePad* LoadIntoNewWindow(const QString& file, const QString& caption, int t
 }
 
 QString dialogStartFolder() {
-    frmNotePad* active = mdi().activeDocument();
+    DocumentWindow* active = mdi().activeDocument();
     if (active && !active->isUntitled())
         return QFileInfo(active->caption()).absolutePath();
     if (!lastDialogFolder.isEmpty())
@@ -226,8 +227,8 @@ void OpenFileCommand() {
     updateStatusIfShown();
 }
 
-bool openWithRules(const QString& path, OpenCaller caller, frmNotePad* menuWindow) {
-    frmNotePad* open = mdi().findOpenDocument(path);
+bool openWithRules(const QString& path, OpenCaller caller, DocumentWindow* menuWindow) {
+    DocumentWindow* open = mdi().findOpenDocument(path);
     if (!open) {
         openNotOpen(path, caller, menuWindow);
         return true;
@@ -322,7 +323,7 @@ QString SaveFileDialog(const QString& name) {
     return path;
 }
 
-bool WriteDocumentFile(frmNotePad* document, const QString& path) {
+bool WriteDocumentFile(DocumentWindow* document, const QString& path) {
     int type = RichTextBox::rtfText;
     TextFileFormat format;
     QByteArray bytes;
@@ -349,7 +350,7 @@ bool WriteDocumentFile(frmNotePad* document, const QString& path) {
 }
 
 void InsertFileCommand() {
-    frmNotePad* active = mdi().activeDocument();
+    DocumentWindow* active = mdi().activeDocument();
     if (!active)
         return;
     platform::FileRequest request;

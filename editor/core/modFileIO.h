@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class frmNotePad;
+class DocumentWindow;
 
 // Reading and writing document files: the Open and Insert File commands, opening
 // a path into a new document window, the already-open rules, the save dialog and
@@ -21,12 +21,12 @@ bool OpenDocumentFile(const QString& path);
 // Takes the lowest free slot and loads `file` (as `type`) into its window,
 // captioned `caption` or, when that is empty, "Untitled: " and the slot. The
 // window is not shown yet; nullptr when the file cannot be read.
-frmNotePad* LoadIntoNewWindow(const QString& file, const QString& caption, int type,
-                              QString& error);
+DocumentWindow* LoadIntoNewWindow(const QString& file, const QString& caption, int type,
+                                  QString& error);
 // Applies the already-open rules for `path` with the caller's row. Returns false
 // when the path was open already (rules 2 and 3), so a drop stops there.
 // `menuWindow` is the document window whose recent-file item was used.
-bool openWithRules(const QString& path, OpenCaller caller, frmNotePad* menuWindow = nullptr);
+bool openWithRules(const QString& path, OpenCaller caller, DocumentWindow* menuWindow = nullptr);
 // The same for a path as the file system spells it (a directory read gives
 // such paths). A name that is not UTF-8 has no exact QString: it is read
 // through an open descriptor and shown with U+FFFD.
@@ -41,7 +41,7 @@ QString SaveFileDialog(const QString& name);
 // final line break unless the file had none. The file keeps its owner, mode
 // and links (FileSaver). False (after a message naming the path and the
 // reason) on failure or when the user calls the save off.
-bool WriteDocumentFile(frmNotePad* document, const QString& path);
+bool WriteDocumentFile(DocumentWindow* document, const QString& path);
 void InsertFileCommand();
 
 // True for a regular file that can be opened for reading. Devices and pipes are

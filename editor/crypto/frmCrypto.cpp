@@ -2,13 +2,12 @@
 
 #include "BannerPicture.h"
 #include "DocumentRecovery.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "EncryptedDocument.h"
-#include "MainStatusBar.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
 #include "modFileIO.h"
 
 #include <QCloseEvent>
@@ -113,7 +112,7 @@ private:
 
 } // namespace
 
-frmCrypto::frmCrypto(frmMDI* owner)
+frmCrypto::frmCrypto(EditorFrame* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       main(owner) {
@@ -146,7 +145,7 @@ void frmCrypto::waitForWork() {
     cryptoThread().waitForDone();
 }
 
-frmCrypto* frmCrypto::showCrypto(frmMDI* main) {
+frmCrypto* frmCrypto::showCrypto(EditorFrame* main) {
     if (theWindow)
         theWindow->close();
     auto* window = new frmCrypto(main);
@@ -246,7 +245,7 @@ bool frmCrypto::Form_Load() {
         return false;
     lblFileName->setText(modFileIO::FileNamePart(document->caption()));
     lblFileName->setToolTip(document->caption());
-    connect(document, &frmNotePad::unloaded, this, &frmCrypto::close);
+    connect(document, &DocumentWindow::unloaded, this, &frmCrypto::close);
     setMode(EncryptedDocument::isEncrypted(
         EncryptedDocument::firstLine(QString::fromUtf8(bytes.left(64)))));
     return true;
@@ -370,7 +369,7 @@ void frmCrypto::decrypted(const EncryptedDocument::Result& result) {
         return;
     // The plain text must not reach the disk unless the user saves it.
     if (document->recovery->stopCopies())
-        main->statusPanels->showText(
+        main->showStatusText(
             1, QStringLiteral("No recovery copy is kept of the decrypted document %1.")
                    .arg(modFileIO::FileNamePart(document->caption())));
     if (!writeScratch(result.bytes))
@@ -480,7 +479,7 @@ bool frmCrypto::readScratch(QByteArray& bytes) {
     return true;
 }
 
-bool frmCrypto::loadIntoDocument(frmNotePad* document, int fileType) {
+bool frmCrypto::loadIntoDocument(DocumentWindow* document, int fileType) {
     RichTextBox* box = document->Text1;
     const int savedType = box->fileType();
     const TextFileFormat savedFormat = box->fileFormat();

@@ -14,8 +14,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class frmMDI;
-class frmNotePad;
+class EditorFrame;
+class DocumentWindow;
 
 // The crypto window: turns a document's text into an encrypted document
 // (EncryptedDocument) and back. Modeless, owned by the main window, unloaded
@@ -34,7 +34,7 @@ class frmCrypto : public QDialog, public CipherListener {
 public:
     // Tools > Crypto: opens the window afresh for the active document;
     // nullptr when there is none or its text is empty (after saying so).
-    static frmCrypto* showCrypto(frmMDI* main);
+    static frmCrypto* showCrypto(EditorFrame* main);
     // The loaded window, or nullptr.
     static frmCrypto* loaded();
     // Where the scratch file lives.
@@ -42,7 +42,7 @@ public:
 
     bool decryptMode() const { return decrypting; }
     // The document the window names and acts on.
-    frmNotePad* target() const { return document; }
+    DocumentWindow* target() const { return document; }
     // An operation is running on the worker thread.
     bool busy() const { return cancelFlag != nullptr; }
     // Blocks until the worker thread is idle (operations of closed windows too).
@@ -83,7 +83,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit frmCrypto(frmMDI* main);
+    explicit frmCrypto(EditorFrame* main);
     void createControls();
     void createLayout();
     // The opening steps; false when the window must not show.
@@ -107,12 +107,12 @@ private:
     bool readScratch(QByteArray& bytes);
     // Puts the scratch file's text in the document as an edit; the document
     // keeps saving in the encoding and line ends it had.
-    bool loadIntoDocument(frmNotePad* document, int fileType);
+    bool loadIntoDocument(DocumentWindow* document, int fileType);
     void finish(const QString& status);
     static void removeScratch();
 
-    frmMDI* main = nullptr;
-    frmNotePad* document = nullptr;
+    EditorFrame* main = nullptr;
+    DocumentWindow* document = nullptr;
     bool decrypting = false;
     // Set while an operation runs; the worker thread reads it.
     std::shared_ptr<std::atomic_bool> cancelFlag;

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -17,19 +16,15 @@
 
 namespace {
 
-// The overwrite mode lives in the text widget underneath the box.
-QPlainTextEdit* editorOf(RichTextBox* box) {
-    return box ? box->editor() : nullptr;
-}
-
-// A key pressed in the text widget of a document's text box.
+// A key pressed in a document's text box: the box hands its focus, and so
+// its keys, to the widget that shows the text.
 RichTextBox* textBoxOfWidget(QObject* watched) {
-    auto* edit = qobject_cast<QPlainTextEdit*>(watched);
-    if (!edit)
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget)
         return nullptr;
-    for (QObject* parent = edit->parent(); parent; parent = parent->parent())
+    for (QObject* parent = widget->parent(); parent; parent = parent->parent())
         if (auto* box = qobject_cast<RichTextBox*>(parent))
-            return box->editor() == edit ? box : nullptr;
+            return box->focusProxy() == widget ? box : nullptr;
     return nullptr;
 }
 
@@ -105,7 +100,7 @@ void MainStatusBar::DocumentSelChange(RichTextBox* box) {
     const int line = box->GetLineFromChar(start);
     showText(2, StatusTexts::selection(start, box->SelLength(), line, box->GetLineCount(),
                                        box->LineIndex(line)));
-    panel(6)->setEnabled(box->editor()->overwriteMode());
+    panel(6)->setEnabled(box->Overwrite());
 }
 
 void MainStatusBar::UpdateFileStatus(const QString& caption) {
@@ -116,8 +111,8 @@ void MainStatusBar::UpdateFileStatus(const QString& caption) {
 }
 
 void MainStatusBar::refreshKeyStates() {
-    QPlainTextEdit* edit = editorOf(activeTextBox ? activeTextBox() : nullptr);
-    panel(6)->setEnabled(edit && edit->overwriteMode());
+    const RichTextBox* box = activeTextBox ? activeTextBox() : nullptr;
+    panel(6)->setEnabled(box && box->Overwrite());
     panel(7)->setEnabled(capsLockState() == 1);
 }
 
@@ -135,7 +130,7 @@ bool MainStatusBar::eventFilter(QObject* watched, QEvent* event) {
         // The Insert key switches the text box between inserting and overwriting.
         if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
             if (RichTextBox* box = textBoxOfWidget(watched)) {
-                box->editor()->setOverwriteMode(!box->editor()->overwriteMode());
+                box->setOverwrite(!box->Overwrite());
                 refreshKeyStates();
                 return true;
             }

@@ -31,7 +31,7 @@ QString listed(const RecoveryStore::Found& found) {
 bool restore(frmMDI& main, const RecoveryStore::Found& found) {
     QString error;
     const int type = found.entry.rich ? RichTextBox::rtfRTF : RichTextBox::rtfText;
-    frmNotePad* document =
+    DocumentWindow* document =
         modFileIO::LoadIntoNewWindow(found.dataFile, found.entry.path, type, error);
     if (!document) {
         warn(main, QStringLiteral("Can't recover ") + found.entry.caption +

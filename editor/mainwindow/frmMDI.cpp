@@ -49,8 +49,6 @@
 
 namespace {
 
-frmMDI* running = nullptr;
-
 double twipsPerPixel(const QWidget* widget) {
     return 1440.0 / widget->logicalDpiX();
 }
@@ -65,8 +63,7 @@ QStringList droppedPaths(const QMimeData* data) {
 
 } // namespace
 
-frmMDI::frmMDI() : QMainWindow(nullptr), recovery(std::make_unique<RecoveryStore>()) {
-    running = this;
+frmMDI::frmMDI() : recovery(std::make_unique<RecoveryStore>()) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(SettingsStore::AppTitle);
     setWindowIcon(QIcon(quilloLogo(64)));
@@ -98,12 +95,10 @@ frmMDI::~frmMDI() {
         if (frmNotePad* document = table.window(slot))
             delete document->frame();
     RecoveryOffer::endSession(*recovery);
-    if (running == this)
-        running = nullptr;
 }
 
 frmMDI* frmMDI::instance() {
-    return running;
+    return static_cast<frmMDI*>(EditorFrame::instance());
 }
 
 void frmMDI::createBars() {
@@ -271,7 +266,8 @@ frmNotePad* frmMDI::loadDocumentWindow(int n) {
     return document;
 }
 
-void frmMDI::showDocument(frmNotePad* document) {
+void frmMDI::showDocument(DocumentWindow* window) {
+    auto* document = static_cast<frmNotePad*>(window);
     if (!document->frame()->property("placed").toBool()) {
         document->frame()->setProperty("placed", true);
         const QSize area = mdiArea->viewport()->size();
@@ -304,6 +300,11 @@ QList<frmNotePad*> frmMDI::openDocuments() const {
         if (table.inUse(slot) && table.window(slot))
             documents << table.window(slot);
     return documents;
+}
+
+QList<DocumentWindow*> frmMDI::documentWindows() const {
+    const QList<frmNotePad*> open = openDocuments();
+    return QList<DocumentWindow*>(open.cbegin(), open.cend());
 }
 
 frmNotePad* frmMDI::findOpenDocument(const QString& path) const {
@@ -449,6 +450,10 @@ void frmMDI::showFindResults() {
 void frmMDI::UpdateFileStatus() {
     frmNotePad* document = activeDocument();
     statusPanels->UpdateFileStatus(document ? document->caption() : QString());
+}
+
+void frmMDI::showStatusText(int panel, const QString& text) {
+    statusPanels->showText(panel, text);
 }
 
 // Lays out the bars around the documents; Qt's main window places the bars it

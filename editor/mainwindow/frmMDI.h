@@ -1,9 +1,7 @@
 #pragma once
 
-#include "DocumentTable.h"
-#include "PrintSettings.h"
-
-#include <QMainWindow>
+#include "EditorFrame.h"
+#include "frmNotePad.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +10,6 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QStatusBar;
 class QTabBar;
 class QToolBar;
 class QWidget;
@@ -24,15 +21,13 @@ class RecentFiles;
 class WindowCommands;
 class RichTextBox;
 class SideBar;
-class frmNotePad;
 class frmSplash;
-class FindResultsList;
 class RecoveryStore;
 
 // The editor's main window: a multi-document frame holding the document windows
 // `frmNotePad` through the `DocumentTable`, with toolbar, document tabs, sidebar
 // and status bar around it.
-class frmMDI : public QMainWindow {
+class frmMDI : public EditorFrame {
     Q_OBJECT
 public:
     frmMDI();
@@ -45,20 +40,19 @@ public:
     // `splash` may be null; `commandLine` is the path given to the program.
     void Form_Load(frmSplash* splash, const QString& commandLine);
 
-    DocumentTable& documents() { return table; }
     // The recovery files of this run's unsaved documents.
     RecoveryStore* recoveryStore() { return recovery.get(); }
-    RecentFiles& recentFiles() { return *recent; }
-    PrintSettings printSettings;
+    RecentFiles& recentFiles() override { return *recent; }
 
     // Loads the window of slot n (creating it on the slot's first use), as
     // setting its `Tag` does.
-    frmNotePad* loadDocumentWindow(int n);
-    frmNotePad* activeDocument() const;
+    frmNotePad* loadDocumentWindow(int n) override;
+    frmNotePad* activeDocument() const override;
     // The open document windows in slot order.
     QList<frmNotePad*> openDocuments() const;
+    QList<DocumentWindow*> documentWindows() const override;
     // The first open document whose caption equals `path` exactly.
-    frmNotePad* findOpenDocument(const QString& path) const;
+    frmNotePad* findOpenDocument(const QString& path) const override;
 
     void NewDocument();
     // New from the frame's menu and the toolbar: the status panels follow, and
@@ -76,12 +70,13 @@ public:
     // path already open ends the drop.
     void openDroppedFiles(const QStringList& paths);
     // Shows a document window in the frame and makes it active.
-    void showDocument(frmNotePad* document);
+    void showDocument(DocumentWindow* document) override;
 
     // Procedures the document windows call.
     void ChildStatusChanged();
     void DocumentSelChange(RichTextBox* box);
-    void UpdateFileStatus();
+    void UpdateFileStatus() override;
+    void showStatusText(int panel, const QString& text) override;
     void resizeME();
     void StartSideBar();
     // The sidebar's find results page (an empty page with a vertical layout for
@@ -104,7 +99,7 @@ public:
     void selectDocumentTab(const QString& key);
 
     // Brings the file search's result list to the front.
-    void showFindResults();
+    void showFindResults() override;
 
     // The menus of the active document replace the frame's own File menu.
     void showMenusOf(frmNotePad* document);
@@ -118,7 +113,6 @@ public:
     QToolBar* tbaDocuments = nullptr;
     QTabBar* tabDocuments = nullptr;
     QWidget* picSideBar = nullptr;
-    QStatusBar* SBarMain = nullptr;
     QMenu* mnuFile = nullptr;
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
@@ -130,8 +124,6 @@ public:
     MainStatusBar* statusPanels = nullptr;
     WindowCommands* windowCommands = nullptr;
     SideBar* sideBar = nullptr;
-    // The file search's result list.
-    FindResultsList* lvFindResults = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -151,7 +143,6 @@ private:
     // Activates the open document used most recently; nullptr when none is open.
     frmNotePad* activateNextDocument();
 
-    DocumentTable table;
     RecentFiles* recent = nullptr;
     bool endingAtOnce = false;
     std::unique_ptr<RecoveryStore> recovery;

@@ -1,5 +1,7 @@
 #include "frmDocPreview.h"
 
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "FormatRange.h"
 #include "PreviewZoom.h"
 #include "PrintPages.h"
@@ -7,8 +9,6 @@
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "Twips.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
 #include "modPrint.h"
 
 #include <QAction>
@@ -46,9 +46,9 @@ QComboBox* fixedList(const char* name, const QString& accessible) {
 }
 
 // A document window in use: not closed, its slot not free for reuse.
-bool isOpen(frmNotePad* document) {
-    frmMDI* main = frmMDI::instance();
-    return document && main && main->openDocuments().contains(document);
+bool isOpen(DocumentWindow* document) {
+    EditorFrame* main = EditorFrame::instance();
+    return document && main && main->documentWindows().contains(document);
 }
 
 void letEventsRun() {
@@ -57,7 +57,7 @@ void letEventsRun() {
 
 } // namespace
 
-frmDocPreview::frmDocPreview(frmNotePad* owner, QWidget* parent)
+frmDocPreview::frmDocPreview(DocumentWindow* owner, QWidget* parent)
     : QDialog(parent ? parent : static_cast<QWidget*>(owner),
               Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
@@ -69,7 +69,7 @@ frmDocPreview::frmDocPreview(frmNotePad* owner, QWidget* parent)
     resize(760, 640);
     // The preview shows one document: when that closes, the preview ends.
     if (owner)
-        connect(owner, &frmNotePad::unloaded, this, [this] {
+        connect(owner, &DocumentWindow::unloaded, this, [this] {
             documentClosed = true;
             reject();
         });
@@ -171,13 +171,13 @@ void frmDocPreview::addPageKeys() {
     key(QKeySequence(Qt::Key_End), &frmDocPreview::showLastPage);
 }
 
-void frmDocPreview::showFromMenu(frmNotePad* owner) {
+void frmDocPreview::showFromMenu(DocumentWindow* owner) {
     if (modPrint::printerMissing(owner, QStringLiteral("No printer found! Preview not possible.")))
         return;
     showModal(owner);
 }
 
-void frmDocPreview::showModal(frmNotePad* owner) {
+void frmDocPreview::showModal(DocumentWindow* owner) {
     if (!owner)
         return;
     frmDocPreview preview(owner);
@@ -523,6 +523,6 @@ void frmDocPreview::scrollOrTurn(int pixels) {
 void frmDocPreview::cmdPrint_Click() {
     // Prints the document shown, never one that took its window since.
     if (document && !documentClosed)
-        document->printText();
+        modPrint::printText(document);
     accept();
 }

@@ -14,7 +14,7 @@ class QScrollBar;
 class QWidget;
 class FormatRange;
 class PrintPages;
-class frmNotePad;
+class DocumentWindow;
 
 // The print preview: the composed print text of a document page by page, as
 // printing lays it out, at five zoom levels inside a grey viewport with
@@ -25,13 +25,13 @@ class frmNotePad;
 class frmDocPreview : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDocPreview(frmNotePad* document, QWidget* parent = nullptr);
+    explicit frmDocPreview(DocumentWindow* document, QWidget* parent = nullptr);
     ~frmDocPreview() override;
 
     // File > Print Preview: the printer check, then the window, modal.
-    static void showFromMenu(frmNotePad* document);
+    static void showFromMenu(DocumentWindow* document);
     // The toolbar's PrintPreview: the window, modal.
-    static void showModal(frmNotePad* document);
+    static void showModal(DocumentWindow* document);
 
     // The loading steps. False when the window should not open: no page can
     // hold a line (the message is shown), the count was cancelled, or the
@@ -96,7 +96,7 @@ private:
     // Draws a page of the layout into a picture of any size.
     void drawPage(QImage& picture, int page) const;
 
-    QPointer<frmNotePad> document;
+    QPointer<DocumentWindow> document;
     std::unique_ptr<FormatRange> range;
     std::unique_ptr<PrintPages> pages;
     QWidget* buttonBar = nullptr;

@@ -1,12 +1,12 @@
 #include "frmPageSetup.h"
 
 #include "BannerPicture.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "MarginRule.h"
 #include "PrintSettings.h"
 #include "Prompt.h"
 #include "Twips.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
 #include "modPrint.h"
 
 #include <QButtonGroup>
@@ -268,9 +268,9 @@ QWidget* frmPageSetup::headerFooterTab() {
     return page;
 }
 
-void frmPageSetup::showModal(frmNotePad* document) {
-    frmPageSetup setup(frmMDI::instance() ? static_cast<QWidget*>(frmMDI::instance())
-                                          : static_cast<QWidget*>(document));
+void frmPageSetup::showModal(DocumentWindow* document) {
+    frmPageSetup setup(EditorFrame::instance() ? static_cast<QWidget*>(EditorFrame::instance())
+                                               : static_cast<QWidget*>(document));
     setup.Form_Load();
     const PrintSettings& settings = modPrint::settings();
     setup.txtHeader->setPlainText(forBox(settings.Header));

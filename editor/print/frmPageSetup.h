@@ -9,7 +9,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QWidget;
-class frmNotePad;
+class DocumentWindow;
 
 // Page setup: the four print margins in millimetres with a thumbnail of the
 // page and the 35 % rule, the printer's orientation, the printer itself
@@ -21,7 +21,7 @@ public:
     explicit frmPageSetup(QWidget* parent = nullptr);
 
     // File > Page Setup: load, fill the header and footer boxes, show modal.
-    static void showModal(frmNotePad* document);
+    static void showModal(DocumentWindow* document);
 
     void Form_Load();
     // Redraws the thumbnail from the four boxes, then checks and stores the

@@ -1,14 +1,14 @@
 #include "modPrint.h"
 
 #include "Clock.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "FormatRange.h"
 #include "MarginRule.h"
 #include "PrintPages.h"
 #include "PrintSettings.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
 #include "modFileIO.h"
 
 #include <QDateTime>
@@ -20,7 +20,6 @@
 #include <QPageRanges>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -34,9 +33,9 @@ namespace {
 
 const QString lineEnd = QStringLiteral("\r\n");
 
-QString activeCaption(const frmNotePad* fallback) {
-    frmMDI* main = frmMDI::instance();
-    const frmNotePad* document = main ? main->activeDocument() : nullptr;
+QString activeCaption(const DocumentWindow* fallback) {
+    EditorFrame* main = EditorFrame::instance();
+    const DocumentWindow* document = main ? main->activeDocument() : nullptr;
     if (!document)
         document = fallback;
     return document ? document->caption() : QString();
@@ -50,7 +49,7 @@ int toTwips(qreal inches) {
 
 PrintSettings& settings() {
     static PrintSettings standalone; // for the module used without a main window
-    frmMDI* main = frmMDI::instance();
+    EditorFrame* main = EditorFrame::instance();
     return main ? main->printSettings : standalone;
 }
 
@@ -87,7 +86,7 @@ QString ExpandPrintMacros(const QString& text, const QString& caption, const QDa
     return result;
 }
 
-QString ExpandPrintMacros(const QString& text, const frmNotePad* fallback) {
+QString ExpandPrintMacros(const QString& text, const DocumentWindow* fallback) {
     return ExpandPrintMacros(text, activeCaption(fallback), platform::clock().now(), QLocale());
 }
 
@@ -100,15 +99,7 @@ QString composePrintText(const QString& header, const QString& text, const QStri
     return composed;
 }
 
-namespace {
-// The screen's tab stops in points: the same distance on paper.
-qreal screenTabStopPoints(const RichTextBox& box) {
-    const QPlainTextEdit* edit = box.editor();
-    return edit->tabStopDistance() * 72.0 / edit->logicalDpiX();
-}
-} // namespace
-
-PrintText ComposePrintText(const frmNotePad* document) {
+PrintText ComposePrintText(const DocumentWindow* document) {
     const PrintSettings& print = settings();
     // The document printed names itself, also when another window is active.
     const QString caption = document->caption();
@@ -119,7 +110,8 @@ PrintText ComposePrintText(const frmNotePad* document) {
     PrintText composed;
     composed.text = composePrintText(header, document->Text1->Text(), footer);
     composed.font = document->Text1->Font();
-    composed.tabStopPoints = screenTabStopPoints(*document->Text1);
+    // The screen's tab stops: the same distance on paper.
+    composed.tabStopPoints = document->Text1->TabStopPoints();
     return composed;
 }
 
@@ -425,7 +417,7 @@ QString outcomeMessage(const PrintOutcome& outcome) {
     return QStringLiteral("The document was not printed: ") + outcome.reason;
 }
 
-void proposeOutputName(QPrinter& printer, const frmNotePad* document) {
+void proposeOutputName(QPrinter& printer, const DocumentWindow* document) {
     const QString name = modFileIO::FileNamePart(document->caption());
     printer.setDocName(name);
     if (printer.outputFormat() != QPrinter::PdfFormat)
@@ -455,7 +447,7 @@ int countPages(const PrintText& text, QPrinter& printer) {
     return pages.count() ? pages.pageCount() : 0;
 }
 
-void printText(frmNotePad* document) {
+void printText(DocumentWindow* document) {
     if (!document)
         return;
     const PrintText composed = ComposePrintText(document);

@@ -14,7 +14,7 @@ class QLocale;
 class QPageSize;
 class QPrinter;
 class QWidget;
-class frmNotePad;
+class DocumentWindow;
 struct PrintSettings;
 
 // The printing module: header and footer macros, the composed print text,
@@ -34,7 +34,7 @@ namespace modPrint {
 QString ExpandPrintMacros(const QString& text, const QString& caption, const QDateTime& now,
                           const QLocale& locale);
 // The same for the main window's active document, at the clock's time.
-QString ExpandPrintMacros(const QString& text, const frmNotePad* fallback = nullptr);
+QString ExpandPrintMacros(const QString& text, const DocumentWindow* fallback = nullptr);
 
 // The editor-wide print settings (the main window's).
 PrintSettings& settings();
@@ -50,7 +50,7 @@ struct PrintText {
     qreal tabStopPoints = 0; // 1/72 inch
 };
 // The print text of `document`, its caption in the header and footer.
-PrintText ComposePrintText(const frmNotePad* document);
+PrintText ComposePrintText(const DocumentWindow* document);
 // The layout of a print text measured on `device`.
 std::unique_ptr<FormatRange> printLayout(const PrintText& text, QPaintDevice* device);
 
@@ -102,10 +102,10 @@ QString outcomeMessage(const PrintOutcome& outcome);
 QString noRoomMessage();
 
 // The print command of a document window: compose, print dialog, print.
-void printText(frmNotePad* document);
+void printText(DocumentWindow* document);
 // Before the print dialog: the document's name for the job, and for a PDF
 // file that name with ".pdf" in the folder of the last one.
-void proposeOutputName(QPrinter& printer, const frmNotePad* document);
+void proposeOutputName(QPrinter& printer, const DocumentWindow* document);
 // Brings margins read from the settings within the page setup's rules for
 // the printer's page: 0 to the most its twips hold, at most 35 % of the page.
 void fitMargins(PrintSettings& settings, const QPrinter& printer);

@@ -1,14 +1,14 @@
 #include "DocumentSearch.h"
 
 #include "ColorSetting.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "SearchState.h"
 #include "SettingsStore.h"
 #include "TextSearch.h"
 #include "TextSnapshot.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
 
 namespace {
 
@@ -163,8 +163,8 @@ void unmarkAll(RichTextBox& box) {
 } // namespace DocumentSearch
 
 void FindInActiveDocument() {
-    frmMDI* main = frmMDI::instance();
-    frmNotePad* document = main ? main->activeDocument() : nullptr;
+    EditorFrame* main = EditorFrame::instance();
+    DocumentWindow* document = main ? main->activeDocument() : nullptr;
     if (!document || SearchState::current().FindText.isEmpty())
         return;
     DocumentSearch::findNext(*document->Text1, SearchState::current(), main);

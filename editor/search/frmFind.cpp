@@ -3,14 +3,14 @@
 #include "BannerPicture.h"
 #include "BoxNames.h"
 #include "DocumentSearch.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "EnterKey.h"
 #include "FileSearch.h"
 #include "FindResultsList.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "SearchState.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -71,7 +71,7 @@ QCheckBox* checkBox(const char* name, const QString& caption) {
 
 } // namespace
 
-frmFind::frmFind(frmMDI* mdi) : QDialog(mdi), main(mdi) {
+frmFind::frmFind(EditorFrame* mdi) : QDialog(mdi), main(mdi) {
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("Find"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -247,7 +247,7 @@ frmFind* frmFind::loaded() {
     return theDialog;
 }
 
-frmFind* frmFind::load(frmMDI* main) {
+frmFind* frmFind::load(EditorFrame* main) {
     if (!theDialog) {
         theDialog = new frmFind(main);
         theDialog->Form_Load();
@@ -259,7 +259,7 @@ void frmFind::Form_Load() {
     fixSizeForAllTabs();
     tbsFind->setCurrentIndex(TabFind);
     layoutFor(TabFind);
-    frmNotePad* document = activeDocument();
+    DocumentWindow* document = activeDocument();
     const QString selected = document ? document->Text1->SelText() : QString();
     if (selected.isEmpty()) {
         cmdFind->setEnabled(false);
@@ -270,10 +270,10 @@ void frmFind::Form_Load() {
     optDirection[SearchState::current().FindDirection == 1 ? 1 : 0]->setChecked(true);
 }
 
-frmFind* frmFind::openForText(frmMDI* main) {
+frmFind* frmFind::openForText(EditorFrame* main) {
     frmFind* dialog = load(main);
     SearchState& state = SearchState::current();
-    frmNotePad* document = dialog->activeDocument();
+    DocumentWindow* document = dialog->activeDocument();
     const QString selected = document ? document->Text1->SelText() : QString();
     dialog->setFindBoxText(selected.isEmpty() ? state.FindText : selected);
     state.FindTextChanged = true;
@@ -287,23 +287,23 @@ frmFind* frmFind::openForText(frmMDI* main) {
     return dialog;
 }
 
-void frmFind::SearchFind(frmMDI* main) {
+void frmFind::SearchFind(EditorFrame* main) {
     openForText(main)->cboFind->setFocus();
 }
 
-void frmFind::SearchReplace(frmMDI* main) {
+void frmFind::SearchReplace(EditorFrame* main) {
     frmFind* dialog = openForText(main);
     dialog->cboFind->setFocus();
     dialog->tbsFind->setCurrentIndex(TabReplace);
 }
 
-void frmFind::SearchFindAndMark(frmMDI* main) {
+void frmFind::SearchFindAndMark(EditorFrame* main) {
     frmFind* dialog = openForText(main);
     dialog->tbsFind->setCurrentIndex(TabMark);
     dialog->cboFind->setFocus();
 }
 
-void frmFind::SearchFindFiles(frmMDI* main) {
+void frmFind::SearchFindFiles(EditorFrame* main) {
     frmFind* dialog = load(main);
     dialog->show();
     dialog->raise();
@@ -361,7 +361,7 @@ bool frmFind::enterInCombo(QComboBox* combo) {
 
 // ---------------------------------------------------------------- commands
 
-frmNotePad* frmFind::activeDocument() const {
+DocumentWindow* frmFind::activeDocument() const {
     return main ? main->activeDocument() : nullptr;
 }
 
@@ -376,7 +376,7 @@ void frmFind::cmdFind_Click() {
 }
 
 void frmFind::cmdReplace_Click() {
-    frmNotePad* document = activeDocument();
+    DocumentWindow* document = activeDocument();
     if (!document)
         return;
     ReplacePos = DocumentSearch::replace(*document->Text1, cboFind->currentText(),
@@ -387,7 +387,7 @@ void frmFind::cmdReplace_Click() {
 }
 
 void frmFind::cmdReplaceAll_Click() {
-    frmNotePad* document = activeDocument();
+    DocumentWindow* document = activeDocument();
     if (!document)
         return;
     document->editAsOneStep([&] {
@@ -400,7 +400,7 @@ void frmFind::cmdReplaceAll_Click() {
 }
 
 void frmFind::cmdMark_Click() {
-    frmNotePad* document = activeDocument();
+    DocumentWindow* document = activeDocument();
     if (!document)
         return;
     cmdUnMark->setEnabled(true);
@@ -411,7 +411,7 @@ void frmFind::cmdMark_Click() {
 }
 
 void frmFind::cmdUnMark_Click() {
-    if (frmNotePad* document = activeDocument())
+    if (DocumentWindow* document = activeDocument())
         DocumentSearch::unmarkAll(*document->Text1);
 }
 
@@ -447,7 +447,7 @@ void frmFind::cmdFindFiles_Click() {
     search.SearchInSubDirs = chkSearchInSubDirs->isChecked();
     searching = true;
     cmdFindFiles->setEnabled(false);
-    const QPointer<frmMDI> mainWindow(main);
+    const QPointer<EditorFrame> mainWindow(main);
     try {
         search.Start();
         if (mainWindow) {

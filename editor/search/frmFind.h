@@ -9,8 +9,8 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
-class frmMDI;
-class frmNotePad;
+class EditorFrame;
+class DocumentWindow;
 
 // The search dialog: Find, Replace, Find and Mark on the active document
 // window, and Find Files on disk. Modeless, owned by the main window, loaded
@@ -24,10 +24,10 @@ public:
     // The loaded dialog, or nullptr.
     static frmFind* loaded();
     // The openings of the document windows' Search menu and the toolbar.
-    static void SearchFind(frmMDI* main);
-    static void SearchReplace(frmMDI* main);
-    static void SearchFindAndMark(frmMDI* main);
-    static void SearchFindFiles(frmMDI* main);
+    static void SearchFind(EditorFrame* main);
+    static void SearchReplace(EditorFrame* main);
+    static void SearchFindAndMark(EditorFrame* main);
+    static void SearchFindFiles(EditorFrame* main);
 
     QTabBar* tbsFind = nullptr;
     QLabel* lblFind = nullptr;
@@ -75,11 +75,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit frmFind(frmMDI* main);
+    explicit frmFind(EditorFrame* main);
     // Loads the dialog when it is not loaded yet.
-    static frmFind* load(frmMDI* main);
+    static frmFind* load(EditorFrame* main);
     // The common steps of SearchFind, SearchReplace and SearchFindAndMark.
-    static frmFind* openForText(frmMDI* main);
+    static frmFind* openForText(EditorFrame* main);
 
     void createControls();
     void createLayout();
@@ -93,11 +93,11 @@ private:
     // Find Files needs a pattern.
     bool findFilesAllowed() const;
     bool enterInCombo(QComboBox* combo);
-    frmNotePad* activeDocument() const;
+    DocumentWindow* activeDocument() const;
     int replaceOptions() const;
     void unload();
 
-    frmMDI* main;
+    EditorFrame* main;
     bool searching = false;
     bool unloadAfterSearch = false;
 };

@@ -1,13 +1,13 @@
 #include "ActiveTextBox.h"
 
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "RichTextBox.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
 
 namespace ActiveTextBox {
 
-RichTextBox* of(frmMDI* main) {
-    frmNotePad* document = main ? main->activeDocument() : nullptr;
+RichTextBox* of(EditorFrame* main) {
+    DocumentWindow* document = main ? main->activeDocument() : nullptr;
     if (!document)
         return nullptr;
     // A window that never had the focus starts on its text box.

@@ -1,8 +1,8 @@
 #include "frmClipViewer.h"
 
 #include "BannerPicture.h"
+#include "EditorFrame.h"
 #include "Twips.h"
-#include "frmMDI.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,7 +24,7 @@ const char* const formatLabels[] = {"Link", "Text", "Bitmap", "Metafile", "DIB",
 
 } // namespace
 
-frmClipViewer::frmClipViewer(frmMDI* main)
+frmClipViewer::frmClipViewer(EditorFrame* main)
     : QWidget(main, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmClipViewer"));
@@ -78,7 +78,7 @@ frmClipViewer* frmClipViewer::loaded() {
     return theWindow;
 }
 
-frmClipViewer* frmClipViewer::showClipViewer(frmMDI* main) {
+frmClipViewer* frmClipViewer::showClipViewer(EditorFrame* main) {
     if (!theWindow)
         theWindow = new frmClipViewer(main);
     theWindow->show();

@@ -8,7 +8,7 @@ class QLabel;
 class QMimeData;
 class QPlainTextEdit;
 class QTimer;
-class frmMDI;
+class EditorFrame;
 
 // The clipboard viewer: once a second, which of six formats the clipboard
 // holds, and its text or picture. Modeless, owned by the main window.
@@ -18,10 +18,10 @@ public:
     // The format code of each label, by label index.
     static constexpr std::array<int, 6> FormatCodes{-16640, 1, 2, 3, 8, 9};
 
-    explicit frmClipViewer(frmMDI* main);
+    explicit frmClipViewer(EditorFrame* main);
     static frmClipViewer* loaded();
     // View > ClipBoard.
-    static frmClipViewer* showClipViewer(frmMDI* main);
+    static frmClipViewer* showClipViewer(EditorFrame* main);
 
     // Whether `data` holds the format: Link = addresses, Text = text, Bitmap
     // and DIB = an image; Metafile and Palette never.

@@ -2,10 +2,9 @@
 
 #include "BannerPicture.h"
 #include "CompareFiles.h"
-#include "MainStatusBar.h"
+#include "EditorFrame.h"
 #include "Prompt.h"
 #include "SettingsStore.h"
-#include "frmMDI.h"
 #include "modFileIO.h"
 
 #include <QApplication>
@@ -28,7 +27,7 @@ const QString resultName = QStringLiteral("CompareResults.txt");
 
 } // namespace
 
-frmCompare::frmCompare(frmMDI* mdi)
+frmCompare::frmCompare(EditorFrame* mdi)
     : QDialog(mdi, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                        Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       main(mdi) {
@@ -101,7 +100,7 @@ frmCompare* frmCompare::loaded() {
     return theDialog;
 }
 
-frmCompare* frmCompare::showCompare(frmMDI* main) {
+frmCompare* frmCompare::showCompare(EditorFrame* main) {
     if (!theDialog)
         theDialog = new frmCompare(main);
     theDialog->show();
@@ -219,5 +218,5 @@ void frmCompare::compareToDocument() {
     }
     QFile::remove(output);
     unsetCursor();
-    main->statusPanels->showText(1, QString());
+    main->showStatusText(1, QString());
 }

@@ -6,7 +6,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmMDI;
+class EditorFrame;
 
 // Compare Files: whether two files are byte for byte identical, or (with
 // "Output to document") the lines of the first missing from the second,
@@ -14,10 +14,10 @@ class frmMDI;
 class frmCompare : public QDialog {
     Q_OBJECT
 public:
-    explicit frmCompare(frmMDI* main);
+    explicit frmCompare(EditorFrame* main);
     static frmCompare* loaded();
     // Search > Compare Files.
-    static frmCompare* showCompare(frmMDI* main);
+    static frmCompare* showCompare(EditorFrame* main);
 
     void cmdFile1_Click();
     void cmdFile2_Click();
@@ -43,5 +43,5 @@ private:
     void compareToDocument();
     void message(const QString& text, int icon, const QString& title = QString());
 
-    frmMDI* main = nullptr;
+    EditorFrame* main = nullptr;
 };

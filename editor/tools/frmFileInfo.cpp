@@ -2,11 +2,11 @@
 
 #include "BannerPicture.h"
 #include "Clock.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "SettingsStore.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -50,7 +50,7 @@ QLabel* valueLabel(const QString& designText, const QString& description) {
 
 std::function<FileInfo(const QString&)> frmFileInfo::lookup = &FileInfo::lookup;
 
-frmFileInfo::frmFileInfo(frmMDI* mdi)
+frmFileInfo::frmFileInfo(EditorFrame* mdi)
     : QDialog(mdi, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                        Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       main(mdi) {
@@ -122,7 +122,7 @@ frmFileInfo* frmFileInfo::loaded() {
     return theWindow;
 }
 
-frmFileInfo* frmFileInfo::showFileInfo(frmMDI* main) {
+frmFileInfo* frmFileInfo::showFileInfo(EditorFrame* main) {
     if (theWindow) {
         theWindow->raise();
         theWindow->activateWindow();
@@ -153,7 +153,7 @@ frmFileInfo* frmFileInfo::showFileInfo(frmMDI* main) {
 }
 
 void frmFileInfo::updatestats() {
-    frmNotePad* document = main->activeDocument();
+    DocumentWindow* document = main->activeDocument();
     const QString path = document->caption();
     const FileInfo facts = lookup(path);
     RichTextBox* text = document->Text1;

@@ -11,19 +11,19 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class frmMDI;
+class EditorFrame;
 
 // Facts about the active document's file, computed once when the window
 // opens; kept above other windows, closed with OK.
 class frmFileInfo : public QDialog {
     Q_OBJECT
 public:
-    explicit frmFileInfo(frmMDI* main);
+    explicit frmFileInfo(EditorFrame* main);
     static frmFileInfo* loaded();
     // View > File Info, the toolbar's Properties and the tab menu's Doc
     // Properties: an open window only comes to the front. nullptr when no
     // document is open or the facts could not be gathered.
-    static frmFileInfo* showFileInfo(frmMDI* main);
+    static frmFileInfo* showFileInfo(EditorFrame* main);
 
     // How a path is looked up; tests replace it.
     static std::function<FileInfo(const QString&)> lookup;
@@ -45,5 +45,5 @@ protected:
 private:
     void updatestats();
 
-    frmMDI* main = nullptr;
+    EditorFrame* main = nullptr;
 };

@@ -2,9 +2,9 @@
 
 #include "ActiveTextBox.h"
 #include "BannerPicture.h"
+#include "EditorFrame.h"
 #include "RichTextBox.h"
 #include "ToolWindowPlace.h"
-#include "frmMDI.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +33,7 @@ void letEventsRun() {
 
 } // namespace
 
-frmMultiClip::frmMultiClip(frmMDI* mdi)
+frmMultiClip::frmMultiClip(EditorFrame* mdi)
     : QWidget(mdi,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       main(mdi) {
@@ -73,13 +73,13 @@ frmMultiClip* frmMultiClip::loaded() {
     return theWindow;
 }
 
-frmMultiClip* frmMultiClip::load(frmMDI* main) {
+frmMultiClip* frmMultiClip::load(EditorFrame* main) {
     if (!theWindow)
         theWindow = new frmMultiClip(main);
     return theWindow;
 }
 
-frmMultiClip* frmMultiClip::showMultiClip(frmMDI* main) {
+frmMultiClip* frmMultiClip::showMultiClip(EditorFrame* main) {
     frmMultiClip* window = load(main);
     ToolWindowPlace::placeAtFirstShow(window, main);
     window->show();
@@ -88,7 +88,7 @@ frmMultiClip* frmMultiClip::showMultiClip(frmMDI* main) {
     return window;
 }
 
-void frmMultiClip::collect(frmMDI* main) {
+void frmMultiClip::collect(EditorFrame* main) {
     frmMultiClip* window = load(main);
     window->addText(QApplication::clipboard()->text());
     window->KillDupes();

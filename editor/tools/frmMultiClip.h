@@ -7,7 +7,7 @@
 class QListWidget;
 class QMenu;
 class QAction;
-class frmMDI;
+class EditorFrame;
 
 // The multi-clipboard: every text copied in the editor since the window was
 // created, sorted, without near-duplicates; selected entries paste into the
@@ -15,16 +15,16 @@ class frmMDI;
 class frmMultiClip : public QWidget {
     Q_OBJECT
 public:
-    explicit frmMultiClip(frmMDI* main);
+    explicit frmMultiClip(EditorFrame* main);
     ~frmMultiClip() override;
 
     // The window while it is loaded (shown or hidden), else nullptr.
     static frmMultiClip* loaded();
-    static frmMultiClip* load(frmMDI* main);
+    static frmMultiClip* load(EditorFrame* main);
     // View > MultiClip.
-    static frmMultiClip* showMultiClip(frmMDI* main);
+    static frmMultiClip* showMultiClip(EditorFrame* main);
     // After a copy: the clipboard's current text joins the list, then KillDupes.
-    static void collect(frmMDI* main);
+    static void collect(EditorFrame* main);
 
     void addText(const QString& text);
     void KillDupes();
@@ -44,6 +44,6 @@ protected:
 private:
     void showToolTipAt(const QPoint& point);
 
-    frmMDI* main = nullptr;
+    EditorFrame* main = nullptr;
     MultiClipList list;
 };

@@ -3,12 +3,12 @@
 #include "AppPaths.h"
 #include "BannerPicture.h"
 #include "ColorSetting.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "FileAssociations.h"
 #include "GutterPicture.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -57,7 +57,7 @@ QCheckBox* checkBox(const char* name, const QString& caption) {
 
 } // namespace
 
-frmOptions::frmOptions(frmMDI* owner)
+frmOptions::frmOptions(EditorFrame* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       main(owner) {
@@ -106,7 +106,7 @@ frmOptions::frmOptions(frmMDI* owner)
 
 // One dialog at a time: a second would write back, on its OK, the values
 // it showed before the first one's OK.
-frmOptions* frmOptions::showOptions(frmMDI* owner) {
+frmOptions* frmOptions::showOptions(EditorFrame* owner) {
     static QPointer<frmOptions> open;
     if (!open) {
         open = new frmOptions(owner);
@@ -385,12 +385,12 @@ void frmOptions::Command1_Click() {
 void frmOptions::cmdOK_Click() {
     takeControls();
     options.store();
-    for (frmNotePad* document : main->openDocuments())
+    for (DocumentWindow* document : main->documentWindows())
         applyToDocument(document, options);
     accept();
 }
 
-void frmOptions::applyToDocument(frmNotePad* document, const OptionSettings& options) {
+void frmOptions::applyToDocument(DocumentWindow* document, const OptionSettings& options) {
     RichTextBox* text = document->Text1;
     const QString tag = text->Tag();
     const int caret = text->SelStart();

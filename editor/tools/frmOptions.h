@@ -13,8 +13,8 @@ class QPushButton;
 class QScrollBar;
 class QTabWidget;
 class QLineEdit;
-class frmMDI;
-class frmNotePad;
+class EditorFrame;
+class DocumentWindow;
 
 // The Options dialog: the stored preferences on four tabs, a live preview of
 // the colours, and the file associations. OK stores everything and applies
@@ -22,11 +22,11 @@ class frmNotePad;
 class frmOptions : public QDialog {
     Q_OBJECT
 public:
-    explicit frmOptions(frmMDI* owner);
+    explicit frmOptions(EditorFrame* owner);
 
     // Opens the dialog (modeless, deleted on close), or brings the open one
     // to the front.
-    static frmOptions* showOptions(frmMDI* owner);
+    static frmOptions* showOptions(EditorFrame* owner);
 
     // The values the controls show now.
     const OptionSettings& values() const { return options; }
@@ -40,7 +40,7 @@ public:
 
     // The OK steps for one document: colours, font and gutter, with its
     // change tag and caret kept.
-    static void applyToDocument(frmNotePad* document, const OptionSettings& options);
+    static void applyToDocument(DocumentWindow* document, const OptionSettings& options);
 
     QTabWidget* sstTabs = nullptr;
     std::array<QCheckBox*, OptionSettings::SwitchCount> switchBoxes{};
@@ -78,6 +78,6 @@ private:
     void takeControls();
     void refreshPreview();
 
-    frmMDI* main = nullptr;
+    EditorFrame* main = nullptr;
     OptionSettings options;
 };

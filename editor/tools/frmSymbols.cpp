@@ -2,13 +2,13 @@
 
 #include "ActiveTextBox.h"
 #include "BannerPicture.h"
+#include "DocumentWindow.h"
+#include "EditorFrame.h"
 #include "RichTextBox.h"
 #include "SymbolGrid.h"
 #include "ToolWindowPlace.h"
 #include "Twips.h"
 #include "Windows1252.h"
-#include "frmMDI.h"
-#include "frmNotePad.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,7 +48,7 @@ QString characterOf(int code) {
 
 } // namespace
 
-frmSymbols::frmSymbols(frmMDI* mdi)
+frmSymbols::frmSymbols(EditorFrame* mdi)
     : QWidget(mdi, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main(mdi) {
     setObjectName(QStringLiteral("frmSymbols"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -154,7 +154,7 @@ frmSymbols* frmSymbols::loaded() {
     return theWindow;
 }
 
-frmSymbols* frmSymbols::showSymbols(frmMDI* main) {
+frmSymbols* frmSymbols::showSymbols(EditorFrame* main) {
     if (!theWindow)
         theWindow = new frmSymbols(main);
     ToolWindowPlace::placeAtFirstShow(theWindow, main);
@@ -167,7 +167,7 @@ frmSymbols* frmSymbols::showSymbols(frmMDI* main) {
 void frmSymbols::Form_Load() {
     loading = true;
     FontListFilled = false;
-    frmNotePad* document = main ? main->activeDocument() : nullptr;
+    DocumentWindow* document = main ? main->activeDocument() : nullptr;
     DocumentFont = document ? document->Text1->Font().family() : font().family();
     setCaptionFont(DocumentFont);
     lblMessage->setText(QStringLiteral("Symbols contained in: "));

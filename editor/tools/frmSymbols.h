@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
-class frmMDI;
+class EditorFrame;
 
 // Insert Symbol: the characters 33 to 255 of a font in a grid; the user
 // collects them into an insert string and inserts it into the active
@@ -16,10 +16,10 @@ class frmMDI;
 class frmSymbols : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSymbols(frmMDI* main);
+    explicit frmSymbols(EditorFrame* main);
     static frmSymbols* loaded();
     // Edit > Insert > Symbol.
-    static frmSymbols* showSymbols(frmMDI* main);
+    static frmSymbols* showSymbols(EditorFrame* main);
 
     void FillSymbols(int startnumber);
     void cmdInsert_Click();
@@ -64,6 +64,6 @@ private:
     bool gridKey(int key);
     void setCaptionFont(const QString& family);
 
-    frmMDI* main = nullptr;
+    EditorFrame* main = nullptr;
     bool loading = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
 // The font family of every run of a rich text box, in order: what a test
-// compares to see that rich text kept its own fonts.
+// compares to see that rich text kept its own fonts. Read from the box's
+// formatted copy of its content.
 
 #include "RichTextBox.h"
 
@@ -9,9 +10,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <memory>
+
 inline QStringList fontFamiliesOf(const RichTextBox* box) {
     QStringList families;
-    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+    const std::unique_ptr<QTextDocument> content = box->formattedCopy();
+    for (QTextBlock block = content->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
             families << it.fragment().charFormat().font().family();
     return families;
@@ -47,7 +51,8 @@ inline QString describeFormat(const QTextFormat& format) {
 
 inline QStringList formatRunsOf(const RichTextBox* box) {
     QStringList runs;
-    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+    const std::unique_ptr<QTextDocument> content = box->formattedCopy();
+    for (QTextBlock block = content->begin(); block.isValid(); block = block.next()) {
         runs << "paragraph: " + describeFormat(block.blockFormat());
         QString text, format;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -69,8 +74,9 @@ inline QStringList formatRunsOf(const RichTextBox* box) {
 // character.
 inline QStringList characterFontsOf(const RichTextBox* box) {
     QStringList fonts;
-    QTextCursor cursor(box->document());
-    for (int pos = 1; pos < box->document()->characterCount(); ++pos) {
+    const std::unique_ptr<QTextDocument> content = box->formattedCopy();
+    QTextCursor cursor(content.get());
+    for (int pos = 1; pos < content->characterCount(); ++pos) {
         cursor.setPosition(pos);
         fonts << cursor.charFormat().font().toString();
     }

@@ -10,7 +10,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTextBlock>
@@ -62,7 +61,7 @@ class tst_DocumentSave : public QObject, MainWindowFixture {
     static QString runsOfFile(const QString& path) {
         RichTextBox box;
         box.LoadFile(path);
-        return formattingRuns(*box.document());
+        return formattingRuns(*box.formattedCopy());
     }
 
     static QByteArray utf16(const char16_t* text, bool bigEndian) {
@@ -251,7 +250,7 @@ private slots:
         frmNotePad* doc = document(1);
         doc->Text1->setFocus();
         QVERIFY(!doc->WordWrapOn);
-        QTest::keyClick(doc->Text1->editor(), Qt::Key_W, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
         QVERIFY(doc->WordWrapOn);
         QVERIFY(doc->mnuWordWrap->isChecked());
     }

@@ -1,10 +1,10 @@
 #include "RichTextBox.h"
 #include "RichTextFonts.h"
+#include "UserInput.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,8 +16,11 @@
 
 namespace {
 
+// The text the box holds, read from its formatted content rather than from
+// the logical copy it keeps in step.
 QString rawText(const RichTextBox& box) {
-    return box.document()->toRawText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return box.formattedCopy()->toRawText().replace(QChar::ParagraphSeparator,
+                                                    QStringLiteral("\r\n"));
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -98,7 +101,8 @@ void tst_RichTextBox::logicalPositions() {
     QCOMPARE(box.LineIndex(-1), starts[line]);
     box.setSelLength(2);
     QCOMPARE(box.SelText(), box.Text().mid(pos, 2));
-    QCOMPARE(box.fromQtPosition(box.toQtPosition(pos)), pos);
+    box.setSelStart(pos);
+    QCOMPARE(box.SelStart(), pos);
 }
 
 void tst_RichTextBox::selTextLeavesCaretAfter() {
@@ -123,37 +127,42 @@ void tst_RichTextBox::typingKeepsTextInStep() {
     box.setText("first\r\nlast");
     box.setSelStart(5);
     QSignalSpy changes(&box, &RichTextBox::Change);
-    QTest::keyClicks(box.editor(), "ab");
-    QTest::keyClick(box.editor(), Qt::Key_Return);
-    QTest::keyClick(box.editor(), Qt::Key_Backspace);
-    QTest::keyClick(box.editor(), Qt::Key_Backspace);
-    QTest::keyClick(box.editor(), Qt::Key_Delete);
+    QWidget* keys = keyTarget(&box);
+    QTest::keyClicks(keys, "ab");
+    QTest::keyClick(keys, Qt::Key_Return);
+    QTest::keyClick(keys, Qt::Key_Backspace);
+    QTest::keyClick(keys, Qt::Key_Backspace);
+    QTest::keyClick(keys, Qt::Key_Delete);
     QCOMPARE(changes.count(), 6);
     QCOMPARE(box.Text(), QStringLiteral("firsta\r\nlast").remove(6, 2)); // "firstalast"
     QCOMPARE(box.Text(), rawText(box));
     QCOMPARE(box.SelStart(), 6);
 }
 
-// Edits made on the Qt document itself (as undo of the widget or a drop
-// would) are followed as well.
+// Edits the text widget makes of its own accord (typing over a selection,
+// pastes, its own undo of text and formats) are followed as well.
 void tst_RichTextBox::directDocumentEditsKeepTextInStep() {
     RichTextBox box;
+    box.resize(300, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.setText("alpha\r\nbeta\r\ngamma");
+    QWidget* keys = keyTarget(&box);
     QRandomGenerator random(99);
     const QStringList pieces{"x", "\n", "yz\nw", "", "\r\n", "long piece of text"};
     for (int i = 0; i < 300; ++i) {
-        QTextCursor cursor(box.document());
-        const int end = box.document()->characterCount() - 1;
-        const int a = random.bounded(end + 1);
-        const int b = std::min(end, a + random.bounded(6));
-        cursor.setPosition(a);
-        cursor.setPosition(b, QTextCursor::KeepAnchor);
+        box.setSelStart(random.bounded(box.TextLen() + 1));
+        box.setSelLength(random.bounded(6));
+        const QString piece = pieces.at(random.bounded(int(pieces.size())));
         if (i % 10 == 0) {
-            QTextCharFormat format;
-            format.setFontItalic(true);
-            cursor.mergeCharFormat(format);
+            box.setSelColor(i % 20 == 0 ? Qt::red : Qt::blue);
+        } else if (i % 10 == 5) {
+            QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier); // the widget's own undo
+        } else if (piece.isEmpty()) {
+            QTest::keyClick(keys, Qt::Key_Delete);
         } else {
-            cursor.insertText(pieces.at(random.bounded(int(pieces.size()))));
+            QGuiApplication::clipboard()->setText(piece);
+            QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
         }
         QCOMPARE(box.TextLen(), int(rawText(box).size()));
     }
@@ -190,8 +199,9 @@ void tst_RichTextBox::keyDownCanSwallow() {
         if (key == Qt::Key_Q || (key == Qt::Key_Z && shift == RichTextBox::vbCtrlMask))
             key = 0;
     });
-    QTest::keyClicks(box.editor(), "aqb");
-    QTest::keyClick(box.editor(), Qt::Key_Z, Qt::ControlModifier);
+    QWidget* keys = keyTarget(&box);
+    QTest::keyClicks(keys, "aqb");
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box.Text(), QStringLiteral("ab"));
     QCOMPARE(seen.at(0).first, int(Qt::Key_A));
     QCOMPARE(seen.last(), qMakePair(int(Qt::Key_Z), int(RichTextBox::vbCtrlMask)));
@@ -413,13 +423,20 @@ void tst_RichTextBox::plainTextAfterRichTextIsPlain() {
         box.setText(QString());
         box.setSelText("typed");
     }
-    QTextCursor cursor(box.document());
+    const std::unique_ptr<QTextDocument> content = box.formattedCopy();
+    QTextCursor cursor(content.get());
     cursor.setPosition(2);
     const QTextCharFormat format = cursor.charFormat();
     QCOMPARE(format.fontWeight(), int(QFont::Normal));
     QVERIFY(!format.hasProperty(QTextFormat::ForegroundBrush));
     QVERIFY(!format.hasProperty(QTextFormat::FontFamilies));
-    QCOMPARE(box.editor()->currentCharFormat().fontWeight(), int(QFont::Normal));
+    // The text typed next at the caret.
+    const int caret = box.SelStart();
+    QTest::keyClick(keyTarget(&box), Qt::Key_X);
+    const std::unique_ptr<QTextDocument> after = box.formattedCopy();
+    QTextCursor typed(after.get());
+    typed.setPosition(caret + 1);
+    QCOMPARE(typed.charFormat().fontWeight(), int(QFont::Normal));
 }
 
 void tst_RichTextBox::rightAlignedParagraph() {
@@ -434,24 +451,32 @@ void tst_RichTextBox::rightAlignedParagraph() {
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QTest::qWait(20);
-    const QTextBlock right = box.document()->findBlockByNumber(1);
-    QVERIFY(right.layout()->lineCount() == 1);
-    QVERIFY(right.layout()->lineAt(0).position().x() > 150);
-    QCOMPARE(box.document()->firstBlock().layout()->lineAt(0).position().x(),
-             box.document()->documentMargin());
+    // "right" (from 6) is one row, drawn at the right; "left" starts where
+    // the text of any box starts.
+    QVERIFY(box.GetLineFromChar(11) == box.GetLineFromChar(6));
+    QVERIFY(box.PosFromChar(6).x() > 150);
+    RichTextBox empty;
+    empty.resize(300, 100);
+    empty.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&empty));
+    QCOMPARE(box.PosFromChar(0).x(), empty.PosFromChar(0).x());
 }
 
 void tst_RichTextBox::dropReportsFiles() {
     RichTextBox box;
+    box.resize(200, 100);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.setText("text");
+    const PointTarget at = widgetAt(&box, QPoint(5, 5));
     QSignalSpy drops(&box, &RichTextBox::OLEDragDrop);
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.txt")});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(box.editor()->viewport(), &enter);
+    QDragEnterEvent enter(at.point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(at.widget, &enter);
     QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(box.editor()->viewport(), &drop);
+    QDropEvent drop(at.point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(at.widget, &drop);
     QCOMPARE(drops.count(), 1);
     QCOMPARE(drops.at(0).at(0).toStringList(), (QStringList{"/tmp/a.txt", "/tmp/b.txt"}));
     QCOMPARE(box.Text(), QStringLiteral("text"));
@@ -464,8 +489,9 @@ void tst_RichTextBox::mouseButtons() {
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QSignalSpy downs(&box, &RichTextBox::MouseDown);
     QSignalSpy ups(&box, &RichTextBox::MouseUp);
-    QTest::mousePress(box.editor()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
-    QTest::mouseRelease(box.editor()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    const PointTarget at = widgetAt(&box, QPoint(10, 10));
+    QTest::mousePress(at.widget, Qt::RightButton, Qt::NoModifier, at.point);
+    QTest::mouseRelease(at.widget, Qt::RightButton, Qt::NoModifier, at.point);
     QCOMPARE(downs.count(), 1);
     QCOMPARE(downs.at(0).at(0).toInt(), int(RichTextBox::vbRightButton));
     QCOMPARE(ups.count(), 1);
@@ -498,12 +524,13 @@ void tst_RichTextBox::lineSeparatorsBecomeParagraphs() {
     } else {
         QMimeData mime;
         mime.setText(text);
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box.editor()->viewport(), &enter);
-        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box.editor()->viewport(), &move);
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(box.editor()->viewport(), &drop);
+        const PointTarget at = widgetAt(&box, QPoint(5, 5));
+        QDragEnterEvent enter(at.point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(at.widget, &enter);
+        QDragMoveEvent move(at.point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(at.widget, &move);
+        QDropEvent drop(at.point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(at.widget, &drop);
     }
     QCOMPARE(box.Text(), QStringLiteral("ab\r\ncd\r\nef"));
     QCOMPARE(box.Text(), rawText(box));
@@ -514,9 +541,10 @@ void tst_RichTextBox::shiftEnterTypesAParagraphBreak() {
     RichTextBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTest::keyClicks(box.editor(), "ab");
-    QTest::keyClick(box.editor(), Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(box.editor(), "cd");
+    QWidget* keys = keyTarget(&box);
+    QTest::keyClicks(keys, "ab");
+    QTest::keyClick(keys, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(keys, "cd");
     QCOMPARE(box.Text(), QStringLiteral("ab\r\ncd"));
     QCOMPARE(box.Text(), rawText(box));
     QCOMPARE(box.SelStart(), 6);

@@ -44,7 +44,7 @@ private slots:
         QVERIFY(box.Text().startsWith(QStringLiteral("Centred red\r\n")));
         QVERIFY(!QFileInfo::exists(scratch));
         // Plain text: every character in the default font.
-        QTextDocument* document = box.document();
+        const std::unique_ptr<QTextDocument> document = box.formattedCopy();
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
             QVERIFY(!block.charFormat().hasProperty(QTextFormat::FontFamilies));
     }

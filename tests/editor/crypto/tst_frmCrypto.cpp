@@ -5,6 +5,7 @@
 #include "RecoveryStore.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
+#include "UserInput.h"
 #include "frmCrypto.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@ class tst_frmCrypto : public QObject, MainWindowFixture {
     void pressUndo() {
         mdi->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mdi));
-        QTest::mouseClick(doc()->Text1->editor()->viewport(), Qt::LeftButton);
+        clickAt(doc()->Text1, doc()->Text1->rect().center());
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus);
         QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);

@@ -6,6 +6,7 @@
 #include "RichTextBox.h"
 #include "SettingsStore.h"
 #include "ToolbarLayout.h"
+#include "UserInput.h"
 #include "WindowCommands.h"
 #include "frmCustomizeToolbar.h"
 #include "frmMDI.h"
@@ -17,7 +18,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -194,8 +194,8 @@ private slots:
     void overwriteModeShowsInInsPanel() {
         start();
         QVERIFY(!mdi->statusPanels->panel(6)->isEnabled());
-        QTest::keyClick(document(1)->Text1->editor(), Qt::Key_Insert);
-        QVERIFY(document(1)->Text1->editor()->overwriteMode());
+        QTest::keyClick(keyTarget(document(1)->Text1), Qt::Key_Insert);
+        QVERIFY(document(1)->Text1->Overwrite());
         QVERIFY(mdi->statusPanels->panel(6)->isEnabled());
         // Where the platform cannot tell the Caps Lock state, CAPS stays dimmed.
         if (MainStatusBar::capsLockState() < 0)

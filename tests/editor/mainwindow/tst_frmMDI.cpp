@@ -5,13 +5,13 @@
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "SettingsStore.h"
+#include "UserInput.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -214,8 +214,7 @@ private slots:
 
     void ctrlZUndoesEvenWhenTheMenuIsOff() {
         start();
-        QPlainTextEdit* editor = document(1)->Text1->editor();
-        editor->setFocus();
+        QWidget* editor = keyTarget(document(1)->Text1);
         QTest::keyClicks(editor, "ab");
         QCOMPARE(document(1)->Text1->Text(), QString("ab"));
         document(1)->mnuUndo->setEnabled(false);
@@ -314,11 +313,11 @@ private slots:
         start();
         mdi->NewDocument();
         document(2)->frame()->showMinimized();
-        document(2)->Text1->editor()->setOverwriteMode(true);
+        document(2)->Text1->setOverwrite(true);
         QVERIFY(document(2)->closeDocument());
         mdi->NewDocument();
         QVERIFY(!document(2)->frame()->isMinimized());
-        QVERIFY(!document(2)->Text1->editor()->overwriteMode());
+        QVERIFY(!document(2)->Text1->Overwrite());
         QVERIFY(document(2)->frame()->isVisible());
         QCOMPARE(mdi->activeDocument(), document(2));
     }

@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageRanges>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QtTest>
 
@@ -264,9 +263,9 @@ private slots:
 
     void tabsAsWideAsOnScreen() {
         frmNotePad* doc = start("a\tb\r\nxx\tc\r\nwwwwwwwwwwwwwwwwwwwww\td", 10);
-        const QPlainTextEdit* screen = doc->Text1->editor();
+        const RichTextBox* screen = doc->Text1;
         // The screen's tab stop on paper, in points.
-        const double tab = screen->tabStopDistance() * 72 / screen->logicalDpiX();
+        const double tab = screen->TabStopPoints();
         const PdfWords out = printed(doc);
         QVERIFY(out.ok);
         const double left = out.find("a").first().box.left();
@@ -277,7 +276,7 @@ private slots:
         const double next = (std::floor(wide / tab) + 1) * tab;
         QVERIFY(qAbs(out.find("d").first().box.left() - left - next) < 1);
         // The same number of the font's spaces as on the screen.
-        const double spaces = screen->tabStopDistance() /
+        const double spaces = tab * screen->logicalDpiX() / 72 /
                               QFontMetricsF(doc->Text1->Font(), screen).horizontalAdvance(' ');
         const double printedSpace =
             QFontMetricsF(QFont(doc->Text1->Font(), &modPrint::Printer()), &modPrint::Printer())

@@ -28,7 +28,8 @@ Selection selectionOf(const RichTextBox& box) {
 // The characters of the box's text that are drawn in `colour`.
 QString charactersIn(const RichTextBox& box, const QColor& colour) {
     QString out;
-    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
+    const std::unique_ptr<QTextDocument> content = box.formattedCopy();
+    for (QTextBlock block = content->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.charFormat().foreground().color() == colour)

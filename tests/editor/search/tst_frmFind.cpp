@@ -6,6 +6,7 @@
 #include "RichTextFonts.h"
 #include "ScriptedPrompt.h"
 #include "SearchState.h"
+#include "UserInput.h"
 #include "frmFind.h"
 #include "modFileIO.h"
 
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -102,7 +102,7 @@ class tst_frmFind : public QObject, MainWindowFixture {
     // widget with the focus then gets the keys.
     QWidget* clickIntoText(frmNotePad* doc) {
         mdi->activateWindow();
-        QTest::mouseClick(doc->Text1->editor()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        clickAt(doc->Text1, QPoint(5, 5));
         QWidget* focus = QApplication::focusWidget();
         return focus && doc->Text1->isAncestorOf(focus) ? focus : nullptr;
     }

@@ -1,20 +1,21 @@
 #include "MainWindowFixture.h"
 #include "MultiClipList.h"
 #include "RichTextBox.h"
+#include "UserInput.h"
 #include "frmMultiClip.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QtTest>
 
 class tst_MultiClip : public QObject, MainWindowFixture {
     Q_OBJECT
 
     frmNotePad* doc() const { return mdi->activeDocument(); }
-    QPlainTextEdit* editor() const { return doc()->Text1->editor(); }
+    // Where the keys go once the user clicked into the text.
+    QWidget* editor() const { return keyTarget(doc()->Text1); }
 
     static QStringList listed() {
         QStringList texts;

@@ -28,7 +28,8 @@ class tst_frmOptions : public QObject, MainWindowFixture {
     frmNotePad* doc() const { return mdi->activeDocument(); }
 
     static QColor colorAt(RichTextBox* box, int qtPosition) {
-        QTextCursor cursor(box->document());
+        const std::unique_ptr<QTextDocument> content = box->formattedCopy();
+        QTextCursor cursor(content.get());
         cursor.setPosition(qtPosition + 1);
         return cursor.charFormat().foreground().color();
     }
@@ -36,7 +37,8 @@ class tst_frmOptions : public QObject, MainWindowFixture {
     // The colour of every run that has one of its own, "none" for the others.
     static QStringList runColoursOf(const RichTextBox* box) {
         QStringList colours;
-        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+        const std::unique_ptr<QTextDocument> content = box->formattedCopy();
+        for (QTextBlock block = content->begin(); block.isValid(); block = block.next())
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QBrush brush = it.fragment().charFormat().foreground();
                 colours << (brush.style() == Qt::NoBrush ? QStringLiteral("none")

@@ -42,7 +42,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -65,14 +64,13 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption,
 
 } // namespace
 
-frmNotePad::frmNotePad(frmMDI* mdi) : QWidget(nullptr), main(mdi) {
+frmNotePad::frmNotePad(frmMDI* mdi) : main(mdi) {
     setObjectName(QStringLiteral("frmNotePad"));
     setWindowTitle(QStringLiteral("Untitled:"));
     setAutoFillBackground(true);
     Text1 = new RichTextBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("Document text"));
-    Text1->editor()->setContextMenuPolicy(Qt::NoContextMenu);
     rtfTmp = new RichTextBox(this);
     rtfTmp->setObjectName(QStringLiteral("rtfTmp"));
     rtfTmp->hide();
@@ -90,25 +88,9 @@ frmNotePad::~frmNotePad() = default;
 
 // ---------------------------------------------------------------- identity
 
-QString frmNotePad::caption() const {
-    return windowTitle();
-}
-
-void frmNotePad::setCaption(const QString& text) {
-    setWindowTitle(text);
-}
-
 void frmNotePad::setFilePath(const QString& path) {
     setCaption(path);
     main->setDocumentTab(tabKey(), modFileIO::FileNamePart(path), path);
-}
-
-bool frmNotePad::isUntitled() const {
-    return caption().left(9) == QStringLiteral("Untitled:");
-}
-
-bool frmNotePad::isChanged() const {
-    return Text1->Tag() == docChanged;
 }
 
 QString frmNotePad::tabKey() const {
@@ -457,9 +439,8 @@ void frmNotePad::DrawLines() {
         LineGutter::layout(picLines->font(), Text1->GetFirstVisibleLine(), Text1->height());
     // The numbers start level with the top row in view, below the frame and
     // the text's margin.
-    QPlainTextEdit* edit = Text1->editor();
-    const int rowTop = edit->cursorRect(edit->cursorForPosition(QPoint(0, 0))).top();
-    view.top = edit->viewport()->mapTo(this, QPoint(0, rowTop)).y();
+    const QPoint rowStart = Text1->PosFromChar(Text1->LineIndex(view.first));
+    view.top = Text1->mapTo(this, rowStart).y();
     picLines->showNumbers(view);
     picLines->setGeometry(0, 0, view.width, height());
     Text1->setGeometry(view.width, Text1->y(), width() - view.width, Text1->height());
@@ -530,7 +511,7 @@ void frmNotePad::Form_Unload() {
     Text1->setText(QString());
     Text1->setTag(docUnChanged);
     picLines->removeMarkers();
-    Text1->editor()->setOverwriteMode(false);
+    Text1->setOverwrite(false);
     if (!main->documents().AnyDocumentOpen())
         main->recentFiles().RefreshRecentMenus();
     main->ChildStatusChanged();
@@ -546,11 +527,8 @@ void frmNotePad::wireTextBox() {
     connect(Text1, &RichTextBox::GotFocus, this, &frmNotePad::Text1_GotFocus);
     connect(Text1, &RichTextBox::MouseUp, this, &frmNotePad::drawLinesWhenShown);
     // The numbers follow the view also when only the scroll bar or the wheel
-    // moves it: the text widget reports each scroll once its view has moved.
-    connect(Text1->editor(), &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
-        if (dy != 0)
-            drawLinesWhenShown();
-    });
+    // moves it.
+    connect(Text1, &RichTextBox::Scroll, this, &frmNotePad::drawLinesWhenShown);
     connect(Text1, &RichTextBox::OLEDragDrop, this, [this](const QStringList& files) {
         if (!files.isEmpty())
             dropFileOnText(files.first());
@@ -728,10 +706,6 @@ void frmNotePad::SearchFindAndMark() {
 
 void frmNotePad::SearchFindFiles() {
     frmFind::SearchFindFiles(main);
-}
-
-void frmNotePad::editAsOneStep(const std::function<void()>& edit) {
-    Text1->editAsOneChange(edit);
 }
 
 void frmNotePad::mnuSelectAll_Click() {

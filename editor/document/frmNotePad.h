@@ -1,41 +1,27 @@
 #pragma once
 
-#include "UndoHistory.h"
+#include "DocumentWindow.h"
 
 #include <QList>
-#include <QWidget>
 
-#include <functional>
-
-class DocumentRecovery;
 class QAction;
 class QFont;
 class QMenu;
 class QMdiSubWindow;
 class RecentFileMenu;
-class RichTextBox;
 class frmMDI;
-class GutterPicture;
 
 // One open document: its text box `Text1`, its menus, its change tag and its
 // undo history. The window object belongs to a slot of the document table and is
 // loaded again whenever that slot is reused.
-class frmNotePad : public QWidget {
+class frmNotePad : public DocumentWindow {
     Q_OBJECT
 public:
     explicit frmNotePad(frmMDI* mdi);
     ~frmNotePad() override;
 
-    // The slot number, the window's `Tag`.
-    int Tag() const { return slot; }
-    void setTag(int n) { slot = n; }
-    QString caption() const;
-    void setCaption(const QString& text);
-    // The document now names this file: caption and tab follow.
-    void setFilePath(const QString& path);
-    bool isUntitled() const; // caption begins with "Untitled:"
-    bool isChanged() const;  // change tag is "docChanged"
-    QString tabKey() const;  // "key" + Tag
+    void setFilePath(const QString& path) override;
+    QString tabKey() const; // "key" + Tag
     QMdiSubWindow* frame() const { return subWindow; }
     void setFrame(QMdiSubWindow* window) { subWindow = window; }
     QList<QMenu*> menus() const { return menuList; }
@@ -49,8 +35,7 @@ public:
     bool QueryUnload();
     // After a called-off Exit every window asks again.
     void forgetCloseAnswer() { closeAnswered = false; }
-    // Closes the window through its close request; true when it closed.
-    bool closeDocument();
+    bool closeDocument() override;
 
     void mnuRevertToSaved_Click();
     void mnuSaveAs_Click();
@@ -64,23 +49,15 @@ public:
     void insertText(const QString& text);
     void mnuFont_Click();
     // Text box and gutter take this font (SetFonts, Tools > Font, Options).
-    void setDocumentFont(const QFont& font);
+    void setDocumentFont(const QFont& font) override;
     // Loads a file dropped on the text in place of the content.
     void dropFileOnText(const QString& path);
-    // Runs `edit` on the text box as one step of the undo history.
-    void editAsOneStep(const std::function<void()>& edit);
 
-    RichTextBox* Text1 = nullptr;
     RichTextBox* rtfTmp = nullptr;
-    // The recovery file of the unsaved text.
-    DocumentRecovery* recovery = nullptr;
-    GutterPicture* picLines = nullptr;
-    UndoHistory history;
     bool WordWrapOn = false;
 
     QMenu* mnuFile = nullptr;
     QMenu* mnuEdit = nullptr;
-    QAction* mnuRevertToSaved = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
     QAction* mnuEditCut = nullptr;
@@ -116,11 +93,7 @@ public slots:
     void SearchReplace();
     void SearchFindAndMark();
     void SearchFindFiles();
-    void DrawLines();
-
-signals:
-    // The document closed; the window waits in its slot for reuse.
-    void unloaded();
+    void DrawLines() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,7 +129,6 @@ private:
     frmMDI* main = nullptr;
     QMdiSubWindow* subWindow = nullptr;
     QList<QMenu*> menuList;
-    int slot = 1;
     bool loaded = false;
     bool closeAnswered = false;
     bool viewChange = false; // the text box changes its look, not its text

@@ -9,22 +9,22 @@
 #include "RichTextFonts.h"
 #include "ScriptedPrompt.h"
 #include "TextTools.h"
+#include "UserInput.h"
 #include "modFileIO.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using platform::ScriptedPrompt;
@@ -52,7 +52,8 @@ class tst_frmNotePad : public QObject, MainWindowFixture {
     // Bold, italic and colour of every character, in order.
     static QStringList formatsOf(const RichTextBox* box) {
         QStringList formats;
-        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+        const std::unique_ptr<QTextDocument> content = box->formattedCopy();
+        for (QTextBlock block = content->begin(); block.isValid(); block = block.next())
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextCharFormat format = it.fragment().charFormat();
                 const QString one = QStringLiteral("%1%2 %3").arg(
@@ -79,13 +80,15 @@ class tst_frmNotePad : public QObject, MainWindowFixture {
             QTest::keyClick(keys, Qt::Key_Right, Qt::ShiftModifier);
     }
 
-    // The line at the top of the view, counted from the paragraphs: row r of
-    // paragraph p is line 2p + r when every paragraph has two rows.
-    static int topRow(RichTextBox* box) {
-        const QTextCursor top = box->editor()->cursorForPosition(QPoint(0, 0));
-        const QTextLine line =
-            top.block().layout()->lineForTextPosition(top.position() - top.block().position());
-        return 2 * top.block().blockNumber() + line.lineNumber();
+    // The line at the top of the view, counted from the paragraphs (starting
+    // at `starts`): row r of paragraph p is line 2p + r when every paragraph
+    // has two rows.
+    static int topRow(RichTextBox* box, const QList<int>& starts) {
+        const int top = box->CharFromPos(QPoint(0, 0));
+        const int p =
+            int(std::upper_bound(starts.cbegin(), starts.cend(), top) - starts.cbegin()) - 1;
+        const bool secondRow = box->PosFromChar(top).y() > box->PosFromChar(starts.at(p)).y();
+        return 2 * p + (secondRow ? 1 : 0);
     }
 
 private slots:
@@ -187,13 +190,15 @@ private slots:
         doc()->Form_Activate();
         RichTextBox* box = doc()->Text1;
         const QFontMetrics metrics(box->Font());
-        const int wanted = box->editor()->viewport()->width() * 3 / 2;
+        const int wanted = box->width() * 3 / 2;
         QStringList paragraphs;
+        QList<int> starts{0};
         for (int p = 0; p < 200; ++p) {
             QString text = QStringLiteral("p%1").arg(p);
             while (metrics.horizontalAdvance(text) < wanted)
                 text += QStringLiteral(" word");
             paragraphs << text;
+            starts << starts.last() + int(text.size()) + 2;
         }
         box->setText(paragraphs.join("\r\n") + "\r\n");
         mdi->activateWindow();
@@ -202,7 +207,7 @@ private slots:
         QList<std::pair<int, int>> shownAndTrue; // gutter's first number, top row
         const auto look = [&] {
             QCoreApplication::processEvents();
-            shownAndTrue.append({doc()->picLines->view().first, topRow(box)});
+            shownAndTrue.append({doc()->picLines->view().first, topRow(box, starts)});
         };
         QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
         look();
@@ -210,16 +215,15 @@ private slots:
         QTest::keyClick(keys, Qt::Key_PageUp);
         QTest::keyClick(keys, Qt::Key_PageUp);
         look();
-        box->editor()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+        verticalScrollBarOf(box)->triggerAction(QAbstractSlider::SliderPageStepSub);
         look();
-        box->editor()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        verticalScrollBarOf(box)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         look();
 
-        // Every paragraph has two rows (checked now that all are laid out).
-        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
-            box->document()->documentLayout()->blockBoundingRect(block);
-        QCOMPARE(box->document()->lastBlock().previous().layout()->lineCount(), 2);
-        QCOMPARE(box->document()->firstBlock().layout()->lineCount(), 2);
+        // Every paragraph has two rows (the first and the last counted once all
+        // are laid out).
+        QCOMPARE(box->GetLineFromChar(starts.at(1)) - box->GetLineFromChar(starts.at(0)), 2);
+        QCOMPARE(box->GetLineFromChar(starts.at(200)) - box->GetLineFromChar(starts.at(199)), 2);
         QVERIFY2(endStatus.contains(QStringLiteral("Ln 401/401")), qPrintable(endStatus));
         for (const auto& [shown, top] : shownAndTrue)
             QCOMPARE(shown, top);
@@ -264,7 +268,7 @@ private slots:
         trigger("mnuLineNumbers");
         doc()->Text1->setText(lines(500));
         QCoreApplication::processEvents();
-        doc()->Text1->editor()->verticalScrollBar()->setValue(120);
+        verticalScrollBarOf(doc()->Text1)->setValue(120);
         QCOMPARE(doc()->picLines->view().first, 120);
     }
 
@@ -281,7 +285,7 @@ private slots:
         QVERIFY(gutter->marker(1)->isVisible());
         // Markers stay where they are when the text scrolls.
         doc()->Text1->setText(lines(500));
-        doc()->Text1->editor()->verticalScrollBar()->setValue(50);
+        verticalScrollBarOf(doc()->Text1)->setValue(50);
         QCOMPARE(gutter->marker(1)->y(), 40);
     }
 
