@@ -1,8 +1,11 @@
 # Shared by scripts/run and scripts/test: installs what the suite needs and
 # builds it incrementally in build/ (Release). Source it; do not run it.
+# With SANITIZE=1 it builds the checking build in build-sanitize/ instead
+# (clang, AddressSanitizer and UndefinedBehaviorSanitizer).
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
+CONFIGURE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release)
 
 PACKAGES="cmake g++ ninja-build ccache lld qt6-base-dev qt6-svg-dev libqt6sql6-sqlite libsqlite3-dev \
 xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils qpdf imagemagick xdotool \
@@ -10,6 +13,21 @@ libsodium-dev pkg-config libical-dev python3-vobject file desktop-file-utils app
 shared-mime-info xdg-utils libfile-mimeinfo-perl man-db"
 # scripts/package also needs these; set-up for running and testing does not.
 PACKAGING_PACKAGES="dpkg-dev lintian"
+
+if [ "${SANITIZE:-0}" = 1 ]; then
+    # clang's sanitizer runtimes, and llvm-symbolizer for file and line in reports.
+    PACKAGES="$PACKAGES clang libclang-rt-dev llvm"
+    BUILD="$ROOT/build-sanitize"
+    # Light optimisation and line tables keep the stack traces exact.
+    CONFIGURE_OPTIONS=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DVANTU_SANITIZE=ON)
+    # The build runs some of its own programs (the template agenda, icons), so
+    # these options hold from here on. Any report fails; leaks of the libraries
+    # we use, not ours, are listed in tests/sanitize/lsan.supp.
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_init_order=1:check_initialization_order=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitize/lsan.supp:print_suppressions=0"
+fi
 
 install_missing_packages() {
     local missing=()
@@ -33,7 +51,7 @@ build_suite() {
     # Paths relative to the checkout, so that ccache serves every clone.
     export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
     if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
+        cmake -S "$ROOT" -B "$BUILD" -G Ninja "${CONFIGURE_OPTIONS[@]}" >/dev/null || exit 1
     fi
     cmake --build "$BUILD" -j"$(nproc)" || exit 1
 }

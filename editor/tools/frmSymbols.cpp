@@ -353,7 +353,9 @@ bool frmSymbols::eventFilter(QObject* watched, QEvent* event) {
         gridKey(static_cast<QKeyEvent*>(event)->key()))
         return true;
     if (event->type() == QEvent::Enter) {
-        const int n = lblsymbols.indexOf(static_cast<QLabel*>(watched));
+        // Compared as objects: the watched widget need not be a label.
+        const auto cell = std::find(lblsymbols.cbegin(), lblsymbols.cend(), watched);
+        const int n = cell == lblsymbols.cend() ? -1 : int(cell - lblsymbols.cbegin());
         if (n >= 1)
             hoverCell(n);
         else if (watched != lblBigDisplay)

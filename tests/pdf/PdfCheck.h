@@ -21,7 +21,7 @@ struct PdfLayoutCheck {
         const qint64 eof = bytes.lastIndexOf("startxref\r");
         if (eof < 0 || !bytes.endsWith("%%EOF\r"))
             return "no startxref or %%EOF";
-        startxref = bytes.mid(eof + 10).split('\r').value(0).toLongLong();
+        startxref = lineAt(eof + 10).toLongLong();
         if (bytes.mid(startxref, 5) != "xref\r")
             return "startxref does not point at xref";
         QList<QByteArray> lines = bytes.mid(startxref).split('\r');
@@ -40,10 +40,17 @@ struct PdfLayoutCheck {
                 return QString("object %1 does not start a line").arg(i);
         }
         const qint64 sizeAt = bytes.indexOf("/Size ", startxref);
-        size = bytes.mid(sizeAt + 6).split('\r').value(0).toInt();
+        size = lineAt(sizeAt + 6).toInt();
         if (size != count)
             return "trailer size differs from the table";
         return verifyStreams();
+    }
+
+    // The rest of the line from `at`, without copying the rest of the file:
+    // a check per stream of a 1,664-page file stays linear.
+    QByteArray lineAt(qint64 at) const {
+        const qint64 end = bytes.indexOf('\r', at);
+        return bytes.mid(at, end < 0 ? -1 : end - at);
     }
 
     QString verifyStreams() {
@@ -52,7 +59,7 @@ struct PdfLayoutCheck {
             const qint64 start = at + 7;
             const qint64 end = bytes.indexOf("endstream\r", start);
             const qint64 lengthObjAt = bytes.indexOf(" 0 obj\r", end);
-            const qint64 declared = bytes.mid(lengthObjAt + 7).split('\r').value(0).toLongLong();
+            const qint64 declared = lineAt(lengthObjAt + 7).toLongLong();
             if (declared != end - start)
                 return QString("stream at %1 has length %2, declared %3")
                     .arg(start)
