@@ -21,7 +21,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -264,18 +263,21 @@ QString damage(const QByteArray& data) {
 
 namespace {
 
+// A date and time of day in the user's zone, as the agenda stores them.
+struct LocalTime {
+    QDate date;
+    QTime time;
+};
+
 // How the times of an event are read.
 struct Zone {
     enum Kind { Floating, Local, Utc, Ical, Qt } kind = Floating;
     icaltimezone* ical = nullptr;
     QTimeZone qt;
     QString name; // for the remembered dates
-};
-
-// A date and time of day in the user's zone, as the agenda stores them.
-struct LocalTime {
-    QDate date;
-    QTime time;
+    // The conversions made so far, by wall time: the events of a file share
+    // few distinct times, and converting between zones is slow.
+    std::shared_ptr<QHash<qint64, LocalTime>> known;
 };
 
 LocalTime localOf(const QDateTime& time) {
@@ -354,6 +356,8 @@ private:
     Zone zoneNamed(const QByteArray& tzid);
     Occurrence occurrence(const icaltimetype& wall, const Zone& zone) const;
     LocalTime toLocal(const icaltimetype& wall, const Zone& zone) const;
+    LocalTime convertToLocal(const QDate& date, const QTime& time, const icaltimetype& wall,
+                             const Zone& zone) const;
     icaltimetype toWall(const icaltimetype& utc, const Zone& zone) const;
     QVector<Occurrence> expand(icalcomponent* event, const icaltimetype& start, const Zone& zone,
                                const QString& title);
@@ -370,6 +374,11 @@ private:
     Statement remember;
     Statement insert;
     icalcomponent* calendar = nullptr;
+    Zone utcZone = {Zone::Utc,
+                    nullptr,
+                    {},
+                    QStringLiteral("UTC"),
+                    std::make_shared<QHash<qint64, LocalTime>>()};
     QHash<QByteArray, Zone> zones;
     QHash<QString, QSet<qint64>> overridden; // UID -> local times replaced by another VEVENT
     QHash<QString, QSet<QString>> imported;  // UID -> the dates imported, now and before
@@ -382,20 +391,56 @@ private:
     bool full = false;
 };
 
-// The agenda's stored forms of a date and a time ("yyyy-MM-dd", "HH:mm:ss"),
-// made without parsing a format for each of many rows.
-QString storedDate(const QDate& day) {
-    char text[16];
-    const int length =
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year(), day.month(), day.day());
-    return QString::fromLatin1(text, length);
+// Short texts of digits, made without formatted printing: an import makes
+// several for each of hundreds of thousands of dates.
+class DigitText {
+public:
+    DigitText& digits(int value, int count) {
+        for (int i = count - 1; i >= 0; --i, value /= 10)
+            text[length + i] = char('0' + value % 10);
+        length += count;
+        return *this;
+    }
+    DigitText& put(char c) {
+        text[length++] = c;
+        return *this;
+    }
+    QByteArray bytes() const { return QByteArray(text, length); }
+    QString string() const { return QString::fromLatin1(text, length); }
+
+private:
+    char text[24];
+    int length = 0;
+};
+
+// The agenda's stored forms of a date and a time ("yyyy-MM-dd", "HH:mm:ss").
+QByteArray storedDate(const QDate& day) {
+    return DigitText()
+        .digits(day.year(), 4)
+        .put('-')
+        .digits(day.month(), 2)
+        .put('-')
+        .digits(day.day(), 2)
+        .bytes();
 }
 
-QString storedTime(const QTime& time) {
-    char text[16];
-    const int length = std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour(),
-                                     time.minute(), time.second());
-    return QString::fromLatin1(text, length);
+QByteArray storedTime(const QTime& time) {
+    return DigitText()
+        .digits(time.hour(), 2)
+        .put(':')
+        .digits(time.minute(), 2)
+        .put(':')
+        .digits(time.second(), 2)
+        .bytes();
+}
+
+// A zone-less time as iCalendar writes it ("20260105", "20260105T100000").
+QString icalText(const icaltimetype& t) {
+    DigitText text;
+    text.digits(t.year, 4).digits(t.month, 2).digits(t.day, 2);
+    if (!t.is_date)
+        text.put('T').digits(t.hour, 2).digits(t.minute, 2).digits(t.second, 2);
+    return text.string();
 }
 
 qint64 localKey(const LocalTime& local) {
@@ -422,8 +467,8 @@ void Importer::writeRows() {
         const RowTexts& texts = rowTexts.at(p.texts);
         const QDate date = QDate::fromJulianDay(p.when / 86400);
         const QTime time = QTime(0, 0).addSecs(int(p.when % 86400));
-        const QByteArray datum = storedDate(date).toLatin1();
-        const QByteArray tid = storedTime(time).toLatin1();
+        const QByteArray datum = storedDate(date);
+        const QByteArray tid = storedTime(time);
         sqlite3_bind_text(row, 1, datum.constData(), int(datum.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(row, 2, tid.constData(), int(tid.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(row, 3, texts.description.constData(), int(texts.description.size()),
@@ -553,12 +598,8 @@ void Importer::importEvent(icalcomponent* event) {
 }
 
 Zone Importer::zoneOf(icalproperty* property, const icaltimetype& time) {
-    if (icaltime_is_utc(time)) {
-        Zone utc;
-        utc.kind = Zone::Utc;
-        utc.name = QStringLiteral("UTC");
-        return utc;
-    }
+    if (icaltime_is_utc(time))
+        return utcZone;
     icalparameter* tzid =
         property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
     if (!tzid || time.is_date)
@@ -575,6 +616,7 @@ Zone Importer::zoneNamed(const QByteArray& tzid) {
         return *found;
     Zone zone;
     zone.name = QString::fromUtf8(tzid);
+    zone.known = std::make_shared<QHash<qint64, LocalTime>>();
     const QByteArray iana = ianaId(tzid);
     if (!iana.isEmpty() && iana == QTimeZone::systemTimeZoneId()) {
         zone.kind = Zone::Local;
@@ -599,6 +641,19 @@ LocalTime Importer::toLocal(const icaltimetype& wall, const Zone& zone) const {
     if (wall.is_date)
         return {date, QTime(0, 0)}; // all day: the day's first minute
     const QTime time(wall.hour, wall.minute, wall.second);
+    if (zone.kind == Zone::Floating || zone.kind == Zone::Local)
+        return {date, time};
+    const qint64 key = localKey({date, time});
+    const auto found = zone.known->constFind(key);
+    if (found != zone.known->constEnd())
+        return *found;
+    const LocalTime local = convertToLocal(date, time, wall, zone);
+    zone.known->insert(key, local);
+    return local;
+}
+
+LocalTime Importer::convertToLocal(const QDate& date, const QTime& time, const icaltimetype& wall,
+                                   const Zone& zone) const {
     switch (zone.kind) {
     case Zone::Floating:
     case Zone::Local:
@@ -638,8 +693,7 @@ icaltimetype Importer::toWall(const icaltimetype& utcTime, const Zone& zone) con
 Importer::Occurrence Importer::occurrence(const icaltimetype& wall, const Zone& zone) const {
     icaltimetype plain = wall;
     plain.zone = nullptr;
-    return {toLocal(wall, zone),
-            zone.name + QLatin1Char(':') + QString::fromLatin1(icaltime_as_ical_string(plain))};
+    return {toLocal(wall, zone), zone.name + QLatin1Char(':') + icalText(plain)};
 }
 
 QSet<qint64> Importer::excludedTimes(icalcomponent* event, QSet<qint64>& excludedDays) {
