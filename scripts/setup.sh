@@ -32,6 +32,8 @@ install_missing_packages() {
 build_suite() {
     # Paths relative to the checkout, so that ccache serves every clone.
     export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+    # Lets ccache serve compiles that use the tests' precompiled header.
+    export CCACHE_SLOPPINESS="pch_defines,time_macros"
     if [ ! -f "$BUILD/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
     fi
