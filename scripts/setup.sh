@@ -37,7 +37,9 @@ build_suite() {
     if [ ! -f "$BUILD/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
     fi
-    cmake --build "$BUILD" -j"$(nproc)" || exit 1
+    # BUILD_TARGETS, when set, names the only targets wanted (scripts/run
+    # builds just its program and what that needs, not the tests).
+    cmake --build "$BUILD" -j"$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS} || exit 1
 }
 
 install_missing_packages
