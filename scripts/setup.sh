@@ -50,10 +50,14 @@ install_missing_packages() {
 build_suite() {
     # Paths relative to the checkout, so that ccache serves every clone.
     export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+    # Lets ccache serve compiles that use the tests' precompiled header.
+    export CCACHE_SLOPPINESS="pch_defines,time_macros"
     if [ ! -f "$BUILD/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$BUILD" -G Ninja "${CONFIGURE_OPTIONS[@]}" >/dev/null || exit 1
     fi
-    cmake --build "$BUILD" -j"$(nproc)" || exit 1
+    # BUILD_TARGETS, when set, names the only targets wanted (scripts/run
+    # builds just its program and what that needs, not the tests).
+    cmake --build "$BUILD" -j"$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS} || exit 1
 }
 
 install_missing_packages
