@@ -1,6 +1,6 @@
 #include "ProjectGroups.h"
 
-#include "modFileIO.h"
+#include "TextFileFormat.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -101,7 +101,7 @@ QString decode(const QByteArray& bytes) {
                                                           : QStringConverter::Utf16BE);
         text = utf16.decode(bytes.mid(2));
     } else {
-        text = modFileIO::decodeText(bytes);
+        text = TextFileFormat::decode(bytes);
     }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
