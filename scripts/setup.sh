@@ -10,6 +10,8 @@ libsodium-dev pkg-config libical-dev python3-vobject file desktop-file-utils app
 shared-mime-info xdg-utils libfile-mimeinfo-perl man-db"
 # scripts/package also needs these; set-up for running and testing does not.
 PACKAGING_PACKAGES="dpkg-dev lintian"
+# scripts/fuzz also needs clang with libFuzzer and the sanitizer runtimes.
+FUZZ_PACKAGES="clang libclang-rt-dev"
 
 install_missing_packages() {
     local missing=()
@@ -38,5 +40,7 @@ build_suite() {
     cmake --build "$BUILD" -j"$(nproc)" || exit 1
 }
 
+# scripts/fuzz sources this for the package set and its installer alone.
+[ "${1:-}" = --functions-only ] && return 0
 install_missing_packages
 build_suite
