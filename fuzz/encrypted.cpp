@@ -19,6 +19,9 @@
 namespace {
 
 const QString Password = QStringLiteral("fuzz password");
+// Every seed is sealed under this nonce, so the slow step runs once, before
+// the first input (a fresh nonce that passes its check is out of reach).
+const QByteArray SeedNonce = QByteArray("fuzz seeds share a nonce").left(EncryptedDocument::NonceBytes);
 
 // The keys of a nonce: the slow step runs once per nonce the run meets.
 const EncryptedDocument::Keys& keysFor(const QByteArray& nonce) {
@@ -53,7 +56,7 @@ void checkShrink(const QByteArray& bytes) {
 void writeSeed(const QByteArray& plainPath) {
     const QByteArray plain = fuzz::readFile(QString::fromLocal8Bit(plainPath));
     const auto result =
-        EncryptedDocument::encrypt(plain, Password, EncryptedDocument::randomNonce());
+        EncryptedDocument::encrypt(plain, Password, SeedNonce);
     fwrite(result.bytes.constData(), 1, size_t(result.bytes.size()), stdout);
     std::exit(result.status == EncryptedDocument::Status::Ok ? 0 : 1);
 }
@@ -64,6 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     new QCoreApplication(*argc, *argv);
     if (qEnvironmentVariableIsSet("VANTU_FUZZ_ENCRYPT"))
         writeSeed(qgetenv("VANTU_FUZZ_ENCRYPT"));
+    keysFor(SeedNonce);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // The project group reader on arbitrary files: it never crashes; a file it
 // refuses leaves the caller's tree as it was; a tree it reads is written and
-// read back to the same file text.
+// read back to the same file text and tree.
 
 #include "FuzzSupport.h"
 #include "ProjectGroups.h"
@@ -29,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(ProjectGroups::parse(text, again, error), "a written group file is refused", error);
     fuzz::check(ProjectGroups::format(again) == text, "a written group file reads back otherwise",
                 text);
-    fuzz::check(ProjectGroups::save(path, tree, error), "cannot save", error);
+    // What save() writes: the text in UTF-8 (written by QSaveFile, whose
+    // flush to disk would slow every run down).
     ProjectGroups::Tree saved;
-    fuzz::check(ProjectGroups::load(path, saved, error) && saved == again,
-                "a saved group file reads back otherwise", error);
+    fuzz::check(ProjectGroups::parse(ProjectGroups::decode(text.toUtf8()), saved, error) &&
+                    saved == again,
+                "a saved group file reads back otherwise", text);
     return 0;
 }
