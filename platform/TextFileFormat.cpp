@@ -36,10 +36,13 @@ QString fromWindows1252(const QByteArray& bytes) {
 
 QString decodeAs(Encoding encoding, const QByteArray& bytes) {
     switch (encoding) {
+    // The mark is cut off here; a second one after it is text (U+FEFF).
     case Encoding::Utf16LE:
-        return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+        return QStringDecoder(QStringDecoder::Utf16LE,
+                              QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(2));
     case Encoding::Utf16BE:
-        return QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+        return QStringDecoder(QStringDecoder::Utf16BE,
+                              QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(2));
     case Encoding::Utf8Bom:
         return QString::fromUtf8(bytes.mid(Utf8Mark.size()));
     case Encoding::Utf8:

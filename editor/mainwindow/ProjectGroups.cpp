@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace ProjectGroups {
 
@@ -43,6 +42,18 @@ QStringList splitLines(const QString& text) {
     if (begin < text.size())
         lines.append(text.mid(begin));
     return lines;
+}
+
+// UTF-16 may hold a half of a surrogate pair alone; it names no character
+// and has no UTF-8 form, so it reads as U+FFFD like invalid UTF-8 does.
+void replaceUnpairedSurrogates(QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
 }
 
 } // namespace
@@ -95,16 +106,8 @@ QString format(const Tree& tree) {
 }
 
 QString decode(const QByteArray& bytes) {
-    QString text;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                          : QStringConverter::Utf16BE);
-        text = utf16.decode(bytes.mid(2));
-    } else {
-        text = TextFileFormat::decode(bytes);
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QString text = TextFileFormat::decode(bytes);
+    replaceUnpairedSurrogates(text);
     return text;
 }
 
