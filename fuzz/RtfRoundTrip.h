@@ -83,7 +83,8 @@ inline QString problem(const QByteArray& input) {
         return QString();
     return QStringLiteral(
                "written RTF reads back otherwise\nread:\n%1\nread back:\n%2\nwritten: %3")
-        .arg(before.join(QLatin1Char('\n')), after.join(QLatin1Char('\n')), written);
+        .arg(before.join(QLatin1Char('\n')), after.join(QLatin1Char('\n')), written)
+        .replace(QChar(0), QLatin1String("<NUL>"));
 }
 
 } // namespace rtfRoundTrip

@@ -50,19 +50,21 @@ QList<Run> collectRuns(const QTextDocument& document, int from, int to, bool clo
     return runs;
 }
 
-QString escaped(const QString& text) {
+// Text as RTF. In a font name, where ";" ends the name and \tab means
+// nothing, those two are written as their bytes.
+QString escaped(const QString& text, bool fontName = false) {
     QString out;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u'\\' || u == u'{' || u == u'}')
             out += QLatin1Char('\\') + c;
-        else if (u == u'\t')
+        else if (u == u'\t' && !fontName)
             out += QLatin1String("\\tab ");
-        else if (u >= 0x20 && u < 0x80)
-            out += c;
-        else if (u < 0x20) // other control characters, kept as their byte
+        else if (u < 0x20 || (u == u';' && fontName)) // control characters too
             out += QStringLiteral("\\'%1").arg(int(u), 2, 16, QLatin1Char('0'));
-        else if (u >= 0x80)
+        else if (u < 0x80)
+            out += c;
+        else
             out += QStringLiteral("\\u%1?").arg(int(qint16(u)));
     }
     return out;
@@ -121,9 +123,7 @@ QString RtfWriter::write(const QTextDocument& document, int from, int to, const 
 
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
     for (int i = 0; i < fonts.size(); ++i)
-        rtf += QStringLiteral("{\\f%1\\fnil %2;}") // ";" ends the name: one inside it is escaped
-                   .arg(i)
-                   .arg(escaped(fonts.at(i)).replace(QLatin1Char(';'), QLatin1String("\\'3b")));
+        rtf += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(escaped(fonts.at(i), true));
     rtf += QLatin1String("}\r\n{\\colortbl ;");
     for (const QColor& color : std::as_const(colors))
         rtf += QStringLiteral("\\red%1\\green%2\\blue%3;")
