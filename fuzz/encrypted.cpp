@@ -5,7 +5,7 @@
 // reported as damaged (never as a wrong password).
 //
 // The seeds are documents of the fixed password; make one with
-//   VANTU_FUZZ_ENCRYPT=plain.txt fuzz_encrypted > seed
+//   VANTU_FUZZ_ENCRYPT=plain.txt VANTU_FUZZ_NONCE=0..3 fuzz_encrypted > seed
 
 #include "Cipher.h"
 #include "EncryptedDocument.h"
@@ -19,9 +19,11 @@
 namespace {
 
 const QString Password = QStringLiteral("fuzz password");
-// Every seed is sealed under this nonce, so the slow step runs once, before
-// the first input (a fresh nonce that passes its check is out of reach).
-const QByteArray SeedNonce = QByteArray("fuzz seeds share a nonce").left(EncryptedDocument::NonceBytes);
+// Seeds are sealed under these nonces only, so the slow step runs for them
+// before the first input (a fresh nonce that passes its check is out of
+// reach). Their checks S and C differ; the last one's S holds a "?".
+const QByteArray SeedNonces[] = {"fuzz seeds share a nonce", "a second nonce for seeds",
+                                 "third of the seed nonces", "seed nonce with a mark 1"};
 
 // The keys of a nonce: the slow step runs once per nonce the run meets.
 const EncryptedDocument::Keys& keysFor(const QByteArray& nonce) {
@@ -55,8 +57,8 @@ void checkShrink(const QByteArray& bytes) {
 
 void writeSeed(const QByteArray& plainPath) {
     const QByteArray plain = fuzz::readFile(QString::fromLocal8Bit(plainPath));
-    const auto result =
-        EncryptedDocument::encrypt(plain, Password, SeedNonce);
+    const QByteArray nonce = SeedNonces[qEnvironmentVariableIntValue("VANTU_FUZZ_NONCE") % 4];
+    const auto result = EncryptedDocument::encrypt(plain, Password, nonce);
     fwrite(result.bytes.constData(), 1, size_t(result.bytes.size()), stdout);
     std::exit(result.status == EncryptedDocument::Status::Ok ? 0 : 1);
 }
@@ -67,7 +69,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     new QCoreApplication(*argc, *argv);
     if (qEnvironmentVariableIsSet("VANTU_FUZZ_ENCRYPT"))
         writeSeed(qgetenv("VANTU_FUZZ_ENCRYPT"));
-    keysFor(SeedNonce);
+    for (const QByteArray& nonce : SeedNonces)
+        keysFor(nonce);
     return 0;
 }
 
@@ -82,8 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0; // reported as damaged
     const Keys& keys = keysFor(parts->nonce);
     const Result result = open(*parts, keys);
-    fuzz::check(result.status != Status::WrongPassword,
-                "a damaged document of the right password is reported as a wrong password");
+    if (result.status == Status::WrongPassword) {
+        // Right only when the text does not open with the C of this password
+        // either (C and more was changed): damage in C alone is damage.
+        Parts repaired = *parts;
+        repaired.first = firstLine(QString::fromLatin1(seal(QByteArray(), keys, parts->nonce)));
+        fuzz::check(open(repaired, keys).status != Status::Ok,
+                    "a document damaged in C alone is reported as a wrong password", document);
+    }
     if (result.status != Status::Ok)
         return 0;
     const QByteArray written = seal(result.bytes, keys, parts->nonce);
