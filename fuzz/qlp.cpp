@@ -29,10 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(ProjectGroups::parse(text, again, error), "a written group file is refused", error);
     fuzz::check(ProjectGroups::format(again) == text, "a written group file reads back otherwise",
                 text);
-    // What save() writes: the text in UTF-8 (written by QSaveFile, whose
-    // flush to disk would slow every run down).
+    // What save() writes (written through QSaveFile, whose flush to disk
+    // would slow every run down).
     ProjectGroups::Tree saved;
-    fuzz::check(ProjectGroups::parse(ProjectGroups::decode(text.toUtf8()), saved, error) &&
+    fuzz::check(ProjectGroups::parse(ProjectGroups::decode(ProjectGroups::encode(tree)), saved,
+                                     error) &&
                     saved == again,
                 "a saved group file reads back otherwise", text);
     return 0;

@@ -126,9 +126,16 @@ bool load(const QString& path, Tree& tree, QString& error) {
     return true;
 }
 
+QByteArray encode(const Tree& tree) {
+    const QString text = format(tree);
+    // A text that starts with U+FEFF would read as a marked file without it.
+    const QByteArray mark = text.startsWith(QChar(0xFEFF)) ? "\xEF\xBB\xBF" : "";
+    return mark + text.toUtf8();
+}
+
 bool save(const QString& path, const Tree& tree, QString& error) {
     QSaveFile file(path);
-    const QByteArray bytes = format(tree).toUtf8();
+    const QByteArray bytes = encode(tree);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         error = QStringLiteral("The project groups cannot be saved to %1: %2")
                     .arg(path, file.errorString());
