@@ -128,10 +128,10 @@ private slots:
         QTest::newRow("UTF-16: one mark is cut off") << QByteArray("\xFF\xFE\xFF\xFE"
                                                                    "a\0",
                                                                    6)
-                                                     << QString::fromUtf16(u"\uFEFFa");
+                                                     << QChar(0xFEFF) + QStringLiteral("a");
         QTest::newRow("UTF-8: one mark is cut off") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
                                                                   "a")
-                                                    << QString::fromUtf16(u"\uFEFFa");
+                                                    << QChar(0xFEFF) + QStringLiteral("a");
         QTest::newRow("UTF-16 with half a surrogate pair")
             << QByteArray("\xFF\xFE"
                           "a\0\x0A\xD9r\0\x3D\xD8\x00\xDE",
