@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const OptionSettings options = OptionSettings::load();
     fuzz::check(options.tabSize >= 0, "negative tab size");
     for (const QString& color : options.colors)
-        toColor(color, Qt::black);
+        ColorSetting::toColor(color, Qt::black);
 
     PrintSettings print;
     print.load();
