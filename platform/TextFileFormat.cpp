@@ -36,12 +36,17 @@ QString fromWindows1252(const QByteArray& bytes) {
 
 QString decodeAs(Encoding encoding, const QByteArray& bytes) {
     switch (encoding) {
+    // The mark is cut off here; a second one after it is text (U+FEFF),
+    // which the decoders would cut off too unless told.
     case Encoding::Utf16LE:
-        return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+        return QStringDecoder(QStringDecoder::Utf16LE,
+                              QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(2));
     case Encoding::Utf16BE:
-        return QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+        return QStringDecoder(QStringDecoder::Utf16BE,
+                              QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(2));
     case Encoding::Utf8Bom:
-        return QString::fromUtf8(bytes.mid(Utf8Mark.size()));
+        return QStringDecoder(QStringDecoder::Utf8,
+                              QStringDecoder::Flag::ConvertInitialBom)(bytes.mid(Utf8Mark.size()));
     case Encoding::Utf8:
         return QString::fromUtf8(bytes);
     case Encoding::Windows1252:

@@ -13,6 +13,8 @@ libsodium-dev pkg-config libical-dev python3-vobject file desktop-file-utils app
 shared-mime-info xdg-utils libfile-mimeinfo-perl man-db"
 # scripts/package also needs these; set-up for running and testing does not.
 PACKAGING_PACKAGES="dpkg-dev lintian"
+# scripts/fuzz also needs clang with libFuzzer and the sanitizer runtimes.
+FUZZ_PACKAGES="clang libclang-rt-dev"
 
 if [ "${SANITIZE:-0}" = 1 ]; then
     # clang's sanitizer runtimes, and llvm-symbolizer for file and line in reports.
@@ -60,5 +62,7 @@ build_suite() {
     cmake --build "$BUILD" -j"$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS} || exit 1
 }
 
+# scripts/fuzz sources this for the package set and its installer alone.
+[ "${1:-}" = --functions-only ] && return 0
 install_missing_packages
 build_suite

@@ -1016,7 +1016,8 @@ void RichTextBox::setFileFormat(int type, const TextFileFormat& format) {
 }
 
 QByteArray RichTextBox::rtfBytes() const {
-    return RtfWriter::write(*d->doc, 0, d->doc->characterCount() - 1, m_edit->font()).toLatin1();
+    return RtfWriter::write(*d->doc, 0, d->doc->characterCount() - 1, m_edit->font(), true)
+        .toLatin1();
 }
 
 bool RichTextBox::SaveFile(const QString& path, int type, QString* error) const {

@@ -398,6 +398,9 @@ private:
             m_fonts[m_fontIndex].codePage = RtfCodePage::codePageOfCharset(value);
         } else if (word == "cpg" && m_fontIndex >= 0 && value > 0) {
             m_fonts[m_fontIndex].codePage = value;
+        } else if (word == "u" && m_fontIndex >= 0) { // a name in any script, as we write it
+            m_fontName += QChar(char16_t(value < 0 ? value + 65536 : value));
+            m_skipFallback = state().unicodeSkip;
         }
     }
 

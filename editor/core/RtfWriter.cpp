@@ -28,8 +28,9 @@ QString paragraphControls(const QTextBlock& block) {
     return QStringLiteral("\\pard");
 }
 
-// The runs of text between two Qt positions, split at paragraph ends.
-QList<Run> collectRuns(const QTextDocument& document, int from, int to) {
+// The runs of text between two Qt positions, split at paragraph ends; the
+// paragraph end just past `to` too when `closeLast`.
+QList<Run> collectRuns(const QTextDocument& document, int from, int to, bool closeLast) {
     QList<Run> runs;
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
@@ -43,23 +44,27 @@ QList<Run> collectRuns(const QTextDocument& document, int from, int to) {
                              fragment.charFormat(), false});
         }
         const int paragraphEnd = block.position() + block.length() - 1;
-        if (paragraphEnd >= from && paragraphEnd < to)
+        if (paragraphEnd >= from && (paragraphEnd < to || (closeLast && paragraphEnd == to)))
             runs.append({QString(), block.charFormat(), true});
     }
     return runs;
 }
 
-QString escaped(const QString& text) {
+// Text as RTF. In a font name, where ";" ends the name and \tab means
+// nothing, those two are written as their bytes.
+QString escaped(const QString& text, bool fontName = false) {
     QString out;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u'\\' || u == u'{' || u == u'}')
             out += QLatin1Char('\\') + c;
-        else if (u == u'\t')
+        else if (u == u'\t' && !fontName)
             out += QLatin1String("\\tab ");
-        else if (u >= 0x20 && u < 0x80)
+        else if (u < 0x20 || (u == u';' && fontName)) // control characters too
+            out += QStringLiteral("\\'%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if (u < 0x80)
             out += c;
-        else if (u >= 0x80)
+        else
             out += QStringLiteral("\\u%1?").arg(int(qint16(u)));
     }
     return out;
@@ -67,9 +72,9 @@ QString escaped(const QString& text) {
 
 } // namespace
 
-QString RtfWriter::write(const QTextDocument& document, int from, int to,
-                         const QFont& defaultFont) {
-    const QList<Run> runs = collectRuns(document, from, to);
+QString RtfWriter::write(const QTextDocument& document, int from, int to, const QFont& defaultFont,
+                         bool wholeDocument) {
+    const QList<Run> runs = collectRuns(document, from, to, wholeDocument);
     QStringList fonts{defaultFont.family()};
     QList<QColor> colors;
     auto fontIndex = [&](const QTextCharFormat& format) {
@@ -118,7 +123,7 @@ QString RtfWriter::write(const QTextDocument& document, int from, int to,
 
     QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
     for (int i = 0; i < fonts.size(); ++i)
-        rtf += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(escaped(fonts.at(i)));
+        rtf += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(escaped(fonts.at(i), true));
     rtf += QLatin1String("}\r\n{\\colortbl ;");
     for (const QColor& color : std::as_const(colors))
         rtf += QStringLiteral("\\red%1\\green%2\\blue%3;")

@@ -174,6 +174,11 @@ std::optional<Parts> split(const QString& document, CipherListener* listener) {
     parts.first = firstLine(document);
     if (parts.first.size() != FirstLineLength || !isEncrypted(parts.first))
         return std::nullopt;
+    // S and C are compared as Latin-1 bytes, where any other character
+    // would pass for a "?".
+    for (QChar c : parts.first)
+        if (c.unicode() >= 128)
+            return std::nullopt;
     Cipher cipher(listener);
     cipher.setText(cipherText(document));
     if (!cipher.Shrink() || cipher.Text().size() < NonceBytes + TagBytes)
@@ -185,12 +190,11 @@ std::optional<Parts> split(const QString& document, CipherListener* listener) {
     return parts;
 }
 
-Result open(const Parts& parts, const Keys& keys, CipherListener* listener) {
-    const QString markerAndS = parts.first.left(16);
-    if (parts.first.mid(16) != QString::fromLatin1(passwordCheck(markerAndS, keys)))
-        return {Status::WrongPassword, {}};
-    report(listener, QStringLiteral("Applying DoXor..."));
-    const QByteArray first = parts.first.toLatin1();
+namespace {
+
+// The plain bytes of `parts` under `keys` with `first` as the first line;
+// nothing when the tag does not match (or the bytes are not UTF-8).
+std::optional<QByteArray> unseal(const Parts& parts, const QByteArray& first, const Keys& keys) {
     QByteArray plain(parts.sealed.size() - TagBytes, Qt::Uninitialized);
     unsigned long long plainLength = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
@@ -200,10 +204,28 @@ Result open(const Parts& parts, const Keys& keys, CipherListener* listener) {
             reinterpret_cast<const unsigned char*>(first.constData()), std::size_t(first.size()),
             reinterpret_cast<const unsigned char*>(parts.nonce.constData()), keys.cipher) != 0 ||
         !isUtf8(plain))
+        return std::nullopt;
+    return plain;
+}
+
+} // namespace
+
+Result open(const Parts& parts, const Keys& keys, CipherListener* listener) {
+    const QString markerAndS = parts.first.left(16);
+    const QByteArray check = passwordCheck(markerAndS, keys);
+    if (parts.first.mid(16) != QString::fromLatin1(check)) {
+        // The password is right after all when the text opens with the C it
+        // gives: then only C was damaged.
+        const bool onlyCDamaged = unseal(parts, (markerAndS.toLatin1() + check), keys).has_value();
+        return {onlyCDamaged ? Status::Damaged : Status::WrongPassword, {}};
+    }
+    report(listener, QStringLiteral("Applying DoXor..."));
+    const std::optional<QByteArray> plain = unseal(parts, parts.first.toLatin1(), keys);
+    if (!plain)
         return {Status::Damaged, {}};
     if (listener)
         listener->cipherLog(QStringLiteral("Applying DoXor...OK"));
-    return {Status::Ok, plain};
+    return {Status::Ok, *plain};
 }
 
 Result decrypt(const QString& document, const QString& password, CipherListener* listener) {

@@ -77,8 +77,9 @@ Result encrypt(const QByteArray& plain, const QString& password, const QByteArra
 QByteArray seal(const QByteArray& plain, const Keys& keys, const QByteArray& nonce,
                 CipherListener* listener = nullptr);
 // The plain bytes of an encrypted document text. WrongPassword when C does not
-// match; Damaged when the text is not a whole, unaltered encrypted document
-// (a changed, cut or added character anywhere, text typed after it).
+// match and the text does not open with the C of this password either;
+// Damaged when the text is not a whole, unaltered encrypted document (a
+// changed, cut or added character anywhere, text typed after it).
 Result decrypt(const QString& document, const QString& password,
                CipherListener* listener = nullptr);
 // The last steps of `decrypt`, with the keys already derived.

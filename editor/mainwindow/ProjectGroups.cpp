@@ -1,10 +1,9 @@
 #include "ProjectGroups.h"
 
-#include "modFileIO.h"
+#include "TextFileFormat.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace ProjectGroups {
 
@@ -43,6 +42,18 @@ QStringList splitLines(const QString& text) {
     if (begin < text.size())
         lines.append(text.mid(begin));
     return lines;
+}
+
+// UTF-16 may hold a half of a surrogate pair alone; it names no character
+// and has no UTF-8 form, so it reads as U+FFFD like invalid UTF-8 does.
+void replaceUnpairedSurrogates(QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
 }
 
 } // namespace
@@ -95,16 +106,8 @@ QString format(const Tree& tree) {
 }
 
 QString decode(const QByteArray& bytes) {
-    QString text;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                          : QStringConverter::Utf16BE);
-        text = utf16.decode(bytes.mid(2));
-    } else {
-        text = modFileIO::decodeText(bytes);
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QString text = TextFileFormat::decode(bytes);
+    replaceUnpairedSurrogates(text);
     return text;
 }
 
@@ -123,9 +126,16 @@ bool load(const QString& path, Tree& tree, QString& error) {
     return true;
 }
 
+QByteArray encode(const Tree& tree) {
+    const QString text = format(tree);
+    // A text that starts with U+FEFF would read as a marked file without it.
+    const QByteArray mark = text.startsWith(QChar(0xFEFF)) ? "\xEF\xBB\xBF" : "";
+    return mark + text.toUtf8();
+}
+
 bool save(const QString& path, const Tree& tree, QString& error) {
     QSaveFile file(path);
-    const QByteArray bytes = format(tree).toUtf8();
+    const QByteArray bytes = encode(tree);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         error = QStringLiteral("The project groups cannot be saved to %1: %2")
                     .arg(path, file.errorString());

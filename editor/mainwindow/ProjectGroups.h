@@ -30,6 +30,10 @@ bool parse(const QString& text, Tree& tree, QString& error);
 // with one TAB, each line ended by CR LF.
 QString format(const Tree& tree);
 
+// The file contents of a tree as save() writes them: UTF-8, with a byte order
+// mark only when the text itself starts with U+FEFF.
+QByteArray encode(const Tree& tree);
+
 // File contents decoded as project files are: UTF-16 with a byte order mark,
 // else UTF-8 when valid, else Windows-1252.
 QString decode(const QByteArray& bytes);
@@ -38,7 +42,7 @@ QString decode(const QByteArray& bytes);
 // the file cannot be read or is not a project group file (`tree` unchanged).
 bool load(const QString& path, Tree& tree, QString& error);
 
-// Writes the tree to `path` in UTF-8, replacing the file only once every byte
+// Writes encode(tree) to `path`, replacing the file only once every byte
 // is written; false with the reason in `error`.
 bool save(const QString& path, const Tree& tree, QString& error);
 

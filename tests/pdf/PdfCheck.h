@@ -57,7 +57,9 @@ struct PdfLayoutCheck {
         for (qint64 at = bytes.indexOf("stream\rBT"); at >= 0;
              at = bytes.indexOf("stream\rBT", at + 1)) {
             const qint64 start = at + 7;
-            const qint64 end = bytes.indexOf("endstream\r", start);
+            // The page's text may say "endstream" too, but never with a CR
+            // and "endobj" after it: a CR ends a line of text.
+            const qint64 end = bytes.indexOf("endstream\rendobj\r", start);
             const qint64 lengthObjAt = bytes.indexOf(" 0 obj\r", end);
             const qint64 declared = lineAt(lengthObjAt + 7).toLongLong();
             if (declared != end - start)

@@ -1,5 +1,8 @@
 #include "PdfCheck.h"
+#include "PdfCorpusSettings.h"
 #include "PdfTestSupport.h"
+
+#include <QDirIterator>
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -11,6 +14,8 @@ class TestPdfFuzz : public QObject {
     Q_OBJECT
 private slots:
     void generatedCorpus();
+    void fuzzCorpus_data();
+    void fuzzCorpus();
 
 private:
     QByteArray generate(QRandomGenerator& random);
@@ -64,6 +69,33 @@ void TestPdfFuzz::generatedCorpus() {
             QFAIL(qPrintable(QString("run %1: %2").arg(run).arg(errors)));
         }
     }
+}
+
+// The fuzz target's seeds and every input it once failed on, converted with
+// the settings the fuzz target picks for them: each PDF passes qpdf's check.
+void TestPdfFuzz::fuzzCorpus_data() {
+    QTest::addColumn<QString>("path");
+    for (const char* folder : {VANTU_FUZZ_SEEDS "/pdf", VANTU_TEST_DATA "/pdf"}) {
+        QDirIterator files(QString::fromUtf8(folder), QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+        }
+    }
+}
+
+void TestPdfFuzz::fuzzCorpus() {
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray input = file.readAll();
+    QTemporaryDir dir;
+    const Conversion c = convertText(dir, input, corpusSettings(input));
+    QVERIFY2(c.ok, qPrintable(c.messages.join('\n')));
+    const QString problem = PdfLayoutCheck(c.pdf).verify();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QString errors = qpdfErrors(c.outputPath);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(TestPdfFuzz)

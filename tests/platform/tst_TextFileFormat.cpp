@@ -64,6 +64,16 @@ private slots:
                                    << LineEnd::CrLf << QString::fromUtf16(u"a\u6771\r\nb\r\n");
         QTest::newRow("UTF-16 BE") << utf16(u"a\u6771\nb", true) << Encoding::Utf16BE << LineEnd::Lf
                                    << QString::fromUtf16(u"a\u6771\nb");
+        QTest::newRow("UTF-16 LE: a second mark is text")
+            << utf16(u"\uFEFFa", false) << Encoding::Utf16LE << LineEnd::Lf
+            << QChar(0xFEFF) + QStringLiteral("a");
+        QTest::newRow("UTF-16 BE: a second mark is text")
+            << utf16(u"\uFEFF\uFEFF\n", true) << Encoding::Utf16BE << LineEnd::Lf
+            << QString(2, QChar(0xFEFF)) + QStringLiteral("\n");
+        QTest::newRow("UTF-8: a second mark is text")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                          "a")
+            << Encoding::Utf8Bom << LineEnd::Lf << QChar(0xFEFF) + QStringLiteral("a");
         QTest::newRow("mixed ends: the first decides")
             << QByteArray("a\nb\r\nc\n") << Encoding::Utf8 << LineEnd::Lf << "a\nb\r\nc\n";
     }

@@ -1,5 +1,6 @@
 #include "RichTextBox.h"
 #include "RichTextFonts.h"
+#include "TextRoundTrip.h"
 #include "UserInput.h"
 
 #include <QClipboard>
@@ -34,6 +35,8 @@ class tst_RichTextBox : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void openAndSaveKeepsBytes_data();
+    void openAndSaveKeepsBytes();
     void logicalPositions_data();
     void logicalPositions();
     void selTextLeavesCaretAfter();
@@ -730,6 +733,26 @@ void tst_RichTextBox::colorsComeBack() {
     QCOMPARE(characterFontsOf(&box), characterFontsOf(&fresh));
     box.RestoreColors();
     QCOMPARE(formatRunsOf(&box), formatRunsOf(&fresh));
+}
+
+// The text file fuzz target's seeds and the inputs it once failed on: each
+// file the editor can hold exactly is saved back to its own bytes.
+void tst_RichTextBox::openAndSaveKeepsBytes_data() {
+    QTest::addColumn<QString>("path");
+    for (const char* folder : {VANTU_FUZZ_SEEDS "/text_file", VANTU_TEST_DATA "/text"})
+        for (const QFileInfo& file : QDir(QString::fromUtf8(folder)).entryInfoList(QDir::Files))
+            QTest::newRow(qPrintable(file.fileName())) << file.filePath();
+}
+
+void tst_RichTextBox::openAndSaveKeepsBytes() {
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTemporaryDir dir;
+    RichTextBox box;
+    const QString problem =
+        textRoundTrip::problem(box, dir.filePath(QStringLiteral("copy.txt")), file.readAll());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_MAIN(tst_RichTextBox)

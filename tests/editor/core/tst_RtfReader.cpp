@@ -1,4 +1,5 @@
 #include "RtfReader.h"
+#include "RtfRoundTrip.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,8 @@ private slots:
     void fontNameInItsCodePage();
     void pieceKeepsItsLastParagraph();
     void fuzzedInputNeverCrashes();
+    void writtenRtfReadsBack_data();
+    void writtenRtfReadsBack();
 };
 
 void tst_RtfReader::detectsRtf_data() {
@@ -211,6 +214,20 @@ void tst_RtfReader::fuzzedInputNeverCrashes() {
         RtfReader::read(data, cursor);
         QVERIFY(document.characterCount() <= data.size() + 2);
     }
+}
+
+// Every fixture, the RTF fuzz target's findings among them: the RTF we write
+// of what was read reads back to the same text and formats.
+void tst_RtfReader::writtenRtfReadsBack_data() {
+    QTest::addColumn<QString>("name");
+    for (const QString& name : QDir(QStringLiteral(VANTU_TEST_DATA "/rtf")).entryList({"*.rtf"}))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void tst_RtfReader::writtenRtfReadsBack() {
+    QFETCH(QString, name);
+    const QString problem = rtfRoundTrip::problem(fixture(name));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_MAIN(tst_RtfReader)

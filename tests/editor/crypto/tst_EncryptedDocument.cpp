@@ -170,12 +170,25 @@ private slots:
 
     // The first line is checked too: S against the nonce, C against the
     // password, both through the tag.
+    // A changed C with the right password is damage, not a wrong password.
     void changedFirstLineIsNeverRead() {
         for (int at = 8; at < 24; ++at)
-            QVERIFY2(openedWithKeys(withNeighbour(document, at)) != Status::Ok,
-                     qPrintable(QString::number(at)));
-        for (int at = 8; at < 16; ++at)
             QCOMPARE(openedWithKeys(withNeighbour(document, at)), Status::Damaged);
+    }
+
+    // The fuzz target's finding: S and C were compared as Latin-1, so any
+    // character beyond it typed over a "?" of S passed, and the text opened.
+    void characterBeyondLatin1InTheFirstLineIsDamage() {
+        const QByteArray nonce("seed nonce with a mark 1"); // S holds a "?"
+        const auto markKeys = EncryptedDocument::deriveKeys(QStringLiteral("secret"), nonce);
+        QVERIFY(markKeys);
+        const QString sealed = EncryptedDocument::seal(plain, *markKeys, nonce);
+        const int mark = int(sealed.indexOf(QLatin1Char('?')));
+        QVERIFY(mark >= 8 && mark < 16);
+        const QString damaged = QString(sealed).replace(mark, 1, QChar(0x0100));
+        QVERIFY(!EncryptedDocument::split(damaged));
+        QCOMPARE(EncryptedDocument::decrypt(damaged, QStringLiteral("secret")).status,
+                 Status::Damaged);
     }
 
     void damagedCipherText_data() {

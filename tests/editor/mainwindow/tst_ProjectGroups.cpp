@@ -1,5 +1,6 @@
 #include "ProjectGroups.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -124,11 +125,43 @@ private slots:
                                                  "\0C\0a\0f\0\xE9\0 \x20\xAC",
                                                  14)
                                    << name;
+        QTest::newRow("UTF-16: one mark is cut off") << QByteArray("\xFF\xFE\xFF\xFE"
+                                                                   "a\0",
+                                                                   6)
+                                                     << QChar(0xFEFF) + QStringLiteral("a");
+        QTest::newRow("UTF-8: one mark is cut off") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                                  "a")
+                                                    << QChar(0xFEFF) + QStringLiteral("a");
+        QTest::newRow("UTF-16 with half a surrogate pair")
+            << QByteArray("\xFF\xFE"
+                          "a\0\x0A\xD9r\0\x3D\xD8\x00\xDE",
+                          12)
+            << QString::fromUtf8("a\xEF\xBF\xBDr\xF0\x9F\x98\x80");
     }
     void decodes() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(ProjectGroups::decode(bytes), text);
+    }
+
+    // Inputs the fuzz target found: each file that loads is saved and loads
+    // back to the same file text (deeper levels are written with one TAB).
+    void savedFindingsLoadBack_data() {
+        QTest::addColumn<QString>("path");
+        for (const QFileInfo& file :
+             QDir(QStringLiteral(VANTU_TEST_DATA "/qlp")).entryInfoList(QDir::Files))
+            QTest::newRow(qPrintable(file.fileName())) << file.filePath();
+    }
+    void savedFindingsLoadBack() {
+        QFETCH(QString, path);
+        Tree tree;
+        QString error;
+        QVERIFY2(ProjectGroups::load(path, tree, error), qPrintable(error));
+        const QString copy = dir.filePath("copy.qlp");
+        QVERIFY2(ProjectGroups::save(copy, tree, error), qPrintable(error));
+        Tree again;
+        QVERIFY2(ProjectGroups::load(copy, again, error), qPrintable(error));
+        QCOMPARE(ProjectGroups::format(again), ProjectGroups::format(tree));
     }
 
     void savesUtf8() {
