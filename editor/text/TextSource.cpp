@@ -145,18 +145,15 @@ template <typename Reader> char16_t* decode(const uchar* p, const uchar* end, ch
     return out;
 }
 
-// What the loader skips before the text: the byte order mark, and a second
-// mark right after it (the toolkit's decoders drop a mark that starts their
-// input).
-qint64 textBegin(const QByteArray& bytes, Encoding encoding) {
+// What the loader skips before the text: the byte order mark alone; a second
+// mark right after it is text (U+FEFF).
+qint64 textBegin(Encoding encoding) {
     switch (encoding) {
     case Encoding::Utf16LE:
-    case Encoding::Utf16BE: {
-        const QByteArray& mark = encoding == Encoding::Utf16LE ? Utf16LEMark : Utf16BEMark;
-        return bytes.mid(2).startsWith(mark) ? 4 : 2;
-    }
+    case Encoding::Utf16BE:
+        return 2;
     case Encoding::Utf8Bom:
-        return bytes.mid(3).startsWith(Utf8Mark) ? 6 : 3;
+        return Utf8Mark.size();
     case Encoding::Utf8:
     case Encoding::Windows1252:
         break;
@@ -184,7 +181,7 @@ TextSource::TextSource() {
 
 TextSource::TextSource(QByteArray bytes) : m_bytes(std::move(bytes)) {
     m_format.encoding = detectEncoding(m_bytes);
-    const qint64 begin = std::min<qint64>(textBegin(m_bytes, m_format.encoding), m_bytes.size());
+    const qint64 begin = std::min<qint64>(textBegin(m_format.encoding), m_bytes.size());
     qint64 end = m_bytes.size();
     switch (m_format.encoding) {
     case Encoding::Utf16LE:
