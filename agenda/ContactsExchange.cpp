@@ -137,7 +137,7 @@ ImportSummary importData(Connection& connection, const QByteArray& data, const Q
         return summary;
     }
     PhotoFiles photos(photoFolder);
-    try {
+    runImport(summary, [&] {
         Connection::Transaction transaction(connection);
         QSet<QString> known = existingKeys(connection);
         Statement insert(connection.handle(),
@@ -187,13 +187,7 @@ ImportSummary importData(Connection& connection, const QByteArray& data, const Q
             throw ImportCancelled{};
         transaction.commit();
         photos.keep();
-    } catch (const ImportCancelled&) {
-        summary = ImportSummary();
-        summary.cancelled = true;
-    } catch (const DbError& error) {
-        summary = ImportSummary();
-        summary.error = QStringLiteral("the agenda could not be written: %1").arg(error.text());
-    }
+    });
     return summary;
 }
 

@@ -801,7 +801,7 @@ ImportSummary importData(Connection& connection, const QByteArray& data, const P
         summary.error = QStringLiteral("libical could not read it as a calendar");
         return summary;
     }
-    try {
+    runImport(summary, [&] {
         // A large file touches most pages of the day index: keep them in memory
         // until the commit rather than spill them to disk and read them again.
         const QVariant cacheSize = connection.scalar(QStringLiteral("PRAGMA cache_size"));
@@ -822,13 +822,7 @@ ImportSummary importData(Connection& connection, const QByteArray& data, const P
                 throw ImportCancelled{};
         }
         transaction.commit();
-    } catch (const ImportCancelled&) {
-        summary = ImportSummary();
-        summary.cancelled = true;
-    } catch (const DbError& error) {
-        summary = ImportSummary();
-        summary.error = QStringLiteral("the agenda could not be written: %1").arg(error.text());
-    }
+    });
     return summary;
 }
 

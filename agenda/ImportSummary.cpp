@@ -1,5 +1,6 @@
 #include "ImportSummary.h"
 
+#include "DbError.h"
 #include "TypingLimit.h"
 
 #include <QFile>
@@ -86,4 +87,16 @@ ImportSummary importFileBytes(const QString& fileName,
         return summary;
     }
     return import(file.readAll());
+}
+
+void runImport(ImportSummary& summary, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const ImportCancelled&) {
+        summary = ImportSummary();
+        summary.cancelled = true;
+    } catch (const DbError& error) {
+        summary = ImportSummary();
+        summary.error = QStringLiteral("the agenda could not be written: %1").arg(error.text());
+    }
 }

@@ -59,6 +59,10 @@ ImportSummary importFileBytes(const QString& fileName,
 // transaction is rolled back on the way out.
 struct ImportCancelled {};
 
+// Runs `work` on `summary`; a cancel or a database error inside it replaces the
+// summary with one that says so (the work's transaction has rolled back).
+void runImport(ImportSummary& summary, const std::function<void()>& work);
+
 // Cuts `text` to at most `limit` characters, at whole characters (as the
 // agenda's typing limits count them); returns how many were cut.
 int cutToLimit(QString& text, int limit);
