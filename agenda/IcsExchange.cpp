@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "EventTime.h"
 #include "FileSaver.h"
+#include "RuleExpansion.h"
 #include "Statement.h"
 
 #include <QCryptographicHash>
@@ -274,7 +275,7 @@ struct Zone {
     enum Kind { Floating, Local, Utc, Ical, Qt } kind = Floating;
     icaltimezone* ical = nullptr;
     QTimeZone qt;
-    QString name; // for the remembered dates
+    int id = 0; // its name's entry in Importer::zoneNames, for the remembered dates
     // The conversions made so far, by wall time: the events of a file share
     // few distinct times, and converting between zones is slow.
     std::shared_ptr<QHash<qint64, LocalTime>> known;
@@ -346,15 +347,29 @@ private:
     };
     struct Occurrence {
         LocalTime local;
-        QString key; // the date as the file gives it, remembered
+        qint64 key; // the date as the file gives it, remembered (see dateKey)
+    };
+    // The dates of one UID that were imported, as remembered.
+    struct ImportedDates {
+        QSet<QString> earlier; // by earlier imports, as stored
+        QSet<qint64> now;      // by this one
     };
 
     void collectOverrides(icalcomponent* calendar);
+    // The events of one VCALENDAR: their rules expanded side by side, then
+    // each event imported in the file's order. Counts `done` of `total` steps.
+    void importCalendar(icalcomponent* calendar, qint64& done, qint64 total,
+                        const ImportProgress& progress);
+    // Queues the RRULEs of `event` for expansion.
+    void planRules(icalcomponent* event);
+    icalproperty* validStart(icalcomponent* event, icaltimetype& start) const;
     void importEvent(icalcomponent* event);
     EventText textOf(icalcomponent* event);
     Zone zoneOf(icalproperty* property, const icaltimetype& time);
     Zone zoneNamed(const QByteArray& tzid);
     Occurrence occurrence(const icaltimetype& wall, const Zone& zone) const;
+    int zoneId(const QString& name);
+    QString keyText(qint64 key) const;
     LocalTime toLocal(const icaltimetype& wall, const Zone& zone) const;
     LocalTime convertToLocal(const QDate& date, const QTime& time, const icaltimetype& wall,
                              const Zone& zone) const;
@@ -374,14 +389,14 @@ private:
     Statement remember;
     Statement insert;
     icalcomponent* calendar = nullptr;
-    Zone utcZone = {Zone::Utc,
-                    nullptr,
-                    {},
-                    QStringLiteral("UTC"),
-                    std::make_shared<QHash<qint64, LocalTime>>()};
+    std::vector<RuleExpansion::Job> ruleJobs; // of the calendar being read
+    QHash<icalcomponent*, size_t> firstRuleJob;
+    QStringList zoneNames{QString(), QStringLiteral("UTC")}; // floating times: no name
+    QHash<QString, int> zoneIds{{QString(), 0}, {QStringLiteral("UTC"), 1}};
+    Zone utcZone = {Zone::Utc, nullptr, {}, 1, std::make_shared<QHash<qint64, LocalTime>>()};
     QHash<QByteArray, Zone> zones;
     QHash<QString, QSet<qint64>> overridden; // UID -> local times replaced by another VEVENT
-    QHash<QString, QSet<QString>> imported;  // UID -> the dates imported, now and before
+    QHash<QString, ImportedDates> imported;  // by UID
     QSet<QString> changed;                   // the UIDs that got dates now
     QVector<RowTexts> rowTexts;
     std::vector<PendingRow> pending;
@@ -405,7 +420,8 @@ public:
         text[length++] = c;
         return *this;
     }
-    QByteArray bytes() const { return QByteArray(text, length); }
+    const char* data() const { return text; }
+    int size() const { return length; }
     QString string() const { return QString::fromLatin1(text, length); }
 
 private:
@@ -414,24 +430,22 @@ private:
 };
 
 // The agenda's stored forms of a date and a time ("yyyy-MM-dd", "HH:mm:ss").
-QByteArray storedDate(const QDate& day) {
+DigitText storedDate(const QDate& day) {
     return DigitText()
         .digits(day.year(), 4)
         .put('-')
         .digits(day.month(), 2)
         .put('-')
-        .digits(day.day(), 2)
-        .bytes();
+        .digits(day.day(), 2);
 }
 
-QByteArray storedTime(const QTime& time) {
+DigitText storedTime(const QTime& time) {
     return DigitText()
         .digits(time.hour(), 2)
         .put(':')
         .digits(time.minute(), 2)
         .put(':')
-        .digits(time.second(), 2)
-        .bytes();
+        .digits(time.second(), 2);
 }
 
 // A zone-less time as iCalendar writes it ("20260105", "20260105T100000").
@@ -451,6 +465,14 @@ QString text(const char* value) {
     return value ? QString::fromUtf8(value) : QString();
 }
 
+// Dates of one rule expanded ahead of the import; a rule with more (one
+// repeating by the hour or minute) is run again on its own up to the cap.
+constexpr size_t RawDatesPerRule = 2 * MaxDatesPerEvent + 4096;
+
+int ruleCount(icalcomponent* event) {
+    return icalcomponent_count_properties(event, ICAL_RRULE_PROPERTY);
+}
+
 bool isEvent(icalcomponent* component) {
     return icalcomponent_isa(component) == ICAL_VEVENT_COMPONENT;
 }
@@ -467,10 +489,10 @@ void Importer::writeRows() {
         const RowTexts& texts = rowTexts.at(p.texts);
         const QDate date = QDate::fromJulianDay(p.when / 86400);
         const QTime time = QTime(0, 0).addSecs(int(p.when % 86400));
-        const QByteArray datum = storedDate(date);
-        const QByteArray tid = storedTime(time);
-        sqlite3_bind_text(row, 1, datum.constData(), int(datum.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 2, tid.constData(), int(tid.size()), SQLITE_TRANSIENT);
+        const DigitText datum = storedDate(date);
+        const DigitText tid = storedTime(time);
+        sqlite3_bind_text(row, 1, datum.data(), datum.size(), SQLITE_STATIC);
+        sqlite3_bind_text(row, 2, tid.data(), tid.size(), SQLITE_STATIC);
         sqlite3_bind_text(row, 3, texts.description.constData(), int(texts.description.size()),
                           SQLITE_STATIC);
         if (texts.memo.isNull())
@@ -486,8 +508,11 @@ void Importer::writeRows() {
 
 void Importer::rememberDates() {
     for (const QString& uid : std::as_const(changed)) {
-        const QSet<QString>& dates = imported.value(uid);
-        remember.run({uid, QStringList(dates.begin(), dates.end()).join(QLatin1Char('\n'))});
+        const ImportedDates& dates = imported[uid];
+        QStringList all(dates.earlier.begin(), dates.earlier.end());
+        for (qint64 key : dates.now)
+            all.append(keyText(key));
+        remember.run({uid, all.join(QLatin1Char('\n'))});
     }
 }
 
@@ -495,7 +520,7 @@ void Importer::run(icalcomponent* root, const ImportProgress& progress) {
     Statement earlier(db, QStringLiteral("SELECT uid, occurrences FROM tblImportedEvents"));
     while (earlier.step()) {
         const QStringList dates = earlier.column(1).toString().split(QLatin1Char('\n'));
-        imported.insert(earlier.column(0).toString(), QSet<QString>(dates.begin(), dates.end()));
+        imported[earlier.column(0).toString()].earlier = QSet<QString>(dates.begin(), dates.end());
     }
 
     QVector<icalcomponent*> calendars;
@@ -511,31 +536,87 @@ void Importer::run(icalcomponent* root, const ImportProgress& progress) {
         collectOverrides(cal);
     }
     qint64 done = 0;
-    for (icalcomponent* cal : calendars) {
-        calendar = cal;
-        zones.clear();
-        for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
-             c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT)) {
-            switch (icalcomponent_isa(c)) {
-            case ICAL_VEVENT_COMPONENT:
-                if (!full)
-                    importEvent(c);
-                break;
-            case ICAL_VTODO_COMPONENT:
-                summary.skip(QStringLiteral("to-do"), QStringLiteral("to-dos"));
-                break;
-            case ICAL_VJOURNAL_COMPONENT:
-                summary.skip(QStringLiteral("journal entry"), QStringLiteral("journal entries"));
-                break;
-            default:
-                break; // time zones and the like
-            }
-            if (++done % 64 == 0 && progress && !progress(done, 2 * total))
-                throw ImportCancelled{};
-        }
-    }
+    for (icalcomponent* cal : calendars)
+        importCalendar(cal, done, total, progress);
     report = progress;
-    steps = total;
+    steps = 2 * total;
+}
+
+void Importer::importCalendar(icalcomponent* cal, qint64& done, qint64 total,
+                              const ImportProgress& progress) {
+    calendar = cal;
+    zones.clear();
+    ruleJobs.clear();
+    firstRuleJob.clear();
+    const qint64 components = icalcomponent_count_components(cal, ICAL_ANY_COMPONENT);
+    // A job holds a whole rule (over a kilobyte): no copies as the list grows.
+    ruleJobs.reserve(size_t(icalcomponent_count_components(cal, ICAL_VEVENT_COMPONENT)));
+    for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT))
+        planRules(c);
+    // The first half of this calendar's steps: its rules' dates.
+    const bool expanded =
+        RuleExpansion::expandAll(ruleJobs, RawDatesPerRule, [&](size_t jobsDone, size_t jobs) {
+            return !progress ||
+                   progress(done + qint64(jobsDone) * components / qint64(jobs), 4 * total);
+        });
+    if (!expanded)
+        throw ImportCancelled{};
+    done += components;
+    for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT)) {
+        switch (icalcomponent_isa(c)) {
+        case ICAL_VEVENT_COMPONENT:
+            if (!full)
+                importEvent(c);
+            break;
+        case ICAL_VTODO_COMPONENT:
+            summary.skip(QStringLiteral("to-do"), QStringLiteral("to-dos"));
+            break;
+        case ICAL_VJOURNAL_COMPONENT:
+            summary.skip(QStringLiteral("journal entry"), QStringLiteral("journal entries"));
+            break;
+        default:
+            break; // time zones and the like
+        }
+        if (++done % 64 == 0 && progress && !progress(done, 4 * total))
+            throw ImportCancelled{};
+    }
+}
+
+icalproperty* Importer::validStart(icalcomponent* event, icaltimetype& start) const {
+    icalproperty* property = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    start = property ? icalproperty_get_dtstart(property) : icaltime_null_time();
+    if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start))
+        return nullptr;
+    return property;
+}
+
+void Importer::planRules(icalcomponent* event) {
+    icaltimetype start;
+    icalproperty* startProperty = validStart(event, start);
+    if (!startProperty || icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED)
+        return;
+    const Zone zone = zoneOf(startProperty, start);
+    icaltimetype plainStart = start;
+    plainStart.zone = nullptr;
+    // A day of margin on both sides: the zone may move a date across midnight.
+    const icaltimetype lastWall = wallTime(period.last.addDays(2), QTime(0, 0));
+    icaltimetype firstWall = wallTime(period.first.addDays(-2), QTime(0, 0));
+    firstWall.is_date = start.is_date;
+    firstRuleJob.insert(event, ruleJobs.size());
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+        RuleExpansion::Job job;
+        job.rule = icalproperty_get_rrule(p);
+        if (icaltime_is_utc(job.rule.until) && !job.rule.until.is_date)
+            job.rule.until = toWall(job.rule.until, zone);
+        job.start = plainStart;
+        const bool skipAhead = job.rule.count == 0 && icaltime_compare(firstWall, plainStart) > 0;
+        job.from = skipAhead ? firstWall : icaltime_null_time();
+        job.last = lastWall;
+        ruleJobs.push_back(job);
+    }
 }
 
 void Importer::collectOverrides(icalcomponent* cal) {
@@ -572,10 +653,9 @@ void Importer::importEvent(icalcomponent* event) {
         summary.skip(QStringLiteral("cancelled event"), QStringLiteral("cancelled events"));
         return;
     }
-    icalproperty* startProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
-    const icaltimetype start =
-        startProperty ? icalproperty_get_dtstart(startProperty) : icaltime_null_time();
-    if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start)) {
+    icaltimetype start;
+    icalproperty* startProperty = validStart(event, start);
+    if (!startProperty) {
         summary.skip(QStringLiteral("event without a start"),
                      QStringLiteral("events without a start"));
         return;
@@ -615,7 +695,8 @@ Zone Importer::zoneNamed(const QByteArray& tzid) {
     if (found != zones.constEnd())
         return *found;
     Zone zone;
-    zone.name = QString::fromUtf8(tzid);
+    const QString name = QString::fromUtf8(tzid);
+    zone.id = zoneId(name);
     zone.known = std::make_shared<QHash<qint64, LocalTime>>();
     const QByteArray iana = ianaId(tzid);
     if (!iana.isEmpty() && iana == QTimeZone::systemTimeZoneId()) {
@@ -630,7 +711,7 @@ Zone Importer::zoneNamed(const QByteArray& tzid) {
         zone.kind = Zone::Local;
         summary.addNote(QStringLiteral("The time zone \"%1\" is unknown: its times were taken as "
                                        "your local time.")
-                            .arg(zone.name));
+                            .arg(name));
     }
     zones.insert(tzid, zone);
     return zone;
@@ -690,10 +771,44 @@ icaltimetype Importer::toWall(const icaltimetype& utcTime, const Zone& zone) con
     }
 }
 
+// A date as the file gives it, with the zone it names, as one number:
+// zone << 48 | YYYYMMDDhhmmss << 1 | date alone (then without hhmmss).
+qint64 dateKey(const icaltimetype& wall, int zone) {
+    qint64 digits = (wall.year * 100 + wall.month) * 100 + wall.day;
+    if (!wall.is_date)
+        digits = ((digits * 100 + wall.hour) * 100 + wall.minute) * 100 + wall.second;
+    return qint64(quint64(zone) << 48 | quint64(digits) << 1 | (wall.is_date ? 1 : 0));
+}
+
 Importer::Occurrence Importer::occurrence(const icaltimetype& wall, const Zone& zone) const {
-    icaltimetype plain = wall;
-    plain.zone = nullptr;
-    return {toLocal(wall, zone), zone.name + QLatin1Char(':') + icalText(plain)};
+    return {toLocal(wall, zone), dateKey(wall, zone.id)};
+}
+
+int Importer::zoneId(const QString& name) {
+    const auto found = zoneIds.constFind(name);
+    if (found != zoneIds.constEnd())
+        return *found;
+    zoneNames.append(name);
+    return zoneIds[name] = int(zoneNames.size() - 1);
+}
+
+// The remembered text of a date key: "zone:YYYYMMDD" or "zone:YYYYMMDDTHHMMSS",
+// as iCalendar writes a time without its zone.
+QString Importer::keyText(qint64 key) const {
+    const bool dateOnly = key & 1;
+    qint64 digits = (key >> 1) & ((qint64(1) << 47) - 1);
+    icaltimetype t = icaltime_null_time();
+    t.is_date = dateOnly;
+    if (!dateOnly) {
+        t.second = int(digits % 100);
+        t.minute = int(digits / 100 % 100);
+        t.hour = int(digits / 10000 % 100);
+        digits /= 1000000;
+    }
+    t.day = int(digits % 100);
+    t.month = int(digits / 100 % 100);
+    t.year = int(digits / 10000);
+    return zoneNames.at(int(key >> 48)) + QLatin1Char(':') + icalText(t);
 }
 
 QSet<qint64> Importer::excludedTimes(icalcomponent* event, QSet<qint64>& excludedDays) {
@@ -727,27 +842,23 @@ QVector<Importer::Occurrence> Importer::expand(icalcomponent* event, const icalt
         dates.append(o);
     };
 
-    icaltimetype plainStart = start;
-    plainStart.zone = nullptr;
-    // A day of margin on both sides: the zone may move a date across midnight.
-    const icaltimetype lastWall = wallTime(period.last.addDays(2), QTime(0, 0));
-    icaltimetype firstWall = wallTime(period.first.addDays(-2), QTime(0, 0));
-    firstWall.is_date = start.is_date;
-    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
-         p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
-        icalrecurrencetype rule = icalproperty_get_rrule(p);
-        if (icaltime_is_utc(rule.until) && !rule.until.is_date)
-            rule.until = toWall(rule.until, zone);
-        icalrecur_iterator* it = icalrecur_iterator_new(rule, plainStart);
-        if (!it)
-            continue;
-        if (rule.count == 0 && icaltime_compare(firstWall, plainStart) > 0)
-            icalrecur_iterator_set_start(it, firstWall);
-        for (icaltimetype next = icalrecur_iterator_next(it);
-             !icaltime_is_null_time(next) && icaltime_compare(next, lastWall) <= 0 && !capped;
-             next = icalrecur_iterator_next(it))
-            consider(next, zone);
-        icalrecur_iterator_free(it);
+    // The RRULEs' dates as planned; a rule with more dates in the period than
+    // were expanded ahead is run again here, up to the cap.
+    for (size_t j = firstRuleJob.value(event), end = j + ruleCount(event); j < end; ++j) {
+        const RuleExpansion::Job& job = ruleJobs[j];
+        for (const icaltimetype& date : job.dates) {
+            if (capped)
+                break;
+            consider(date, zone);
+        }
+        if (job.truncated && !capped) {
+            size_t seen = 0;
+            RuleExpansion::forEachDate(job, [&](const icaltimetype& date) {
+                if (seen++ >= job.dates.size())
+                    consider(date, zone);
+                return !capped;
+            });
+        }
     }
     if (!icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY))
         consider(start, zone); // DTSTART is the first date of an RDATE-only event
@@ -775,12 +886,13 @@ bool Importer::add(const EventText& eventText, const Occurrence& date) {
         full = true;
         return false;
     }
-    QSet<QString>& dates = imported[eventText.uid];
-    if (dates.contains(date.key)) {
+    ImportedDates& dates = imported[eventText.uid];
+    if (dates.now.contains(date.key) ||
+        (!dates.earlier.isEmpty() && dates.earlier.contains(keyText(date.key)))) {
         summary.skip(QStringLiteral("already imported"), QStringLiteral("already imported"));
         return true;
     }
-    dates.insert(date.key);
+    dates.now.insert(date.key);
     changed.insert(eventText.uid);
     pending.push_back({localKey(date.local), eventText.rowTexts});
     summary.addImported();

@@ -117,6 +117,44 @@ private slots:
         QCOMPARE(CheckAgendaFile(agenda.path), QString());
     }
 
+    // The dates an import remembers are stored as text; agendas imported
+    // into before must keep recognising them.
+    void rememberedDatesKeepTheirText_data() {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QString>("remembered");
+        QTest::newRow("floating") << QByteArray("DTSTART:20260710T140000") << ":20260710T140000";
+        QTest::newRow("UTC") << QByteArray("DTSTART:20260710T120000Z") << "UTC:20260710T120000";
+        QTest::newRow("zone name")
+            << QByteArray("DTSTART;TZID=Eastern Standard Time:20260710T080005")
+            << "Eastern Standard Time:20260710T080005";
+        QTest::newRow("all day") << QByteArray("DTSTART;VALUE=DATE:20261231") << ":20261231";
+    }
+    void rememberedDatesKeepTheirText() {
+        QFETCH(QByteArray, start);
+        QFETCH(QString, remembered);
+        const QByteArray file =
+            calendar("BEGIN:VEVENT\nUID:r\n" + start + "\nSUMMARY:Call\nEND:VEVENT\n");
+        {
+            AgendaFixture agenda;
+            Connection cn(agenda.path);
+            QCOMPARE(importData(cn, file, year2026).imported(), 1);
+            QCOMPARE(cn.scalar(QStringLiteral("SELECT occurrences FROM tblImportedEvents "
+                                              "WHERE uid = 'r'"))
+                         .toString(),
+                     remembered);
+        }
+        // An agenda that remembers the date from an earlier import skips it.
+        AgendaFixture agenda;
+        Connection cn(agenda.path);
+        cn.execute(QStringLiteral("CREATE TABLE tblImportedEvents (uid TEXT PRIMARY KEY, "
+                                  "occurrences TEXT NOT NULL) WITHOUT ROWID"));
+        cn.execute(QStringLiteral("INSERT INTO tblImportedEvents VALUES ('r', ?1)"),
+                   {QStringLiteral("other:20260101\n") + remembered});
+        const ImportSummary again = importData(cn, file, year2026);
+        QCOMPARE(again.imported(), 0);
+        QCOMPARE(again.skipped(QStringLiteral("already imported")), 1);
+    }
+
     void damagedFilesImportNothingAndSayWhy_data() {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("reason");
@@ -170,7 +208,11 @@ private slots:
                      "BEGIN:VEVENT\nUID:m\nDTSTART:20260101T000000\nRRULE:FREQ=MINUTELY\n"
                      "SUMMARY:Busy\nEND:VEVENT\n"
                      "BEGIN:VEVENT\nUID:old\nDTSTART:20200106T090000\nRRULE:FREQ=DAILY;COUNT=3\n"
-                     "SUMMARY:Old\nEND:VEVENT\n"),
+                     "SUMMARY:Old\nEND:VEVENT\n"
+                     // A counted rule runs from its start: 19,000 hours come
+                     // before March, more than are expanded ahead of time.
+                     "BEGIN:VEVENT\nUID:h\nDTSTART:20240101T000000\n"
+                     "RRULE:FREQ=HOURLY;COUNT=30000\nSUMMARY:Hourly\nEND:VEVENT\n"),
             Period{QDate(2026, 3, 1), QDate(2026, 3, 31)});
         QCOMPARE(cn.scalar(QStringLiteral("SELECT count(*) FROM tblCal WHERE description = "
                                           "'Weekly' AND datum BETWEEN '2026-03-01' AND "
@@ -181,6 +223,10 @@ private slots:
                                           "'Busy'"))
                      .toInt(),
                  MaxDatesPerEvent);
+        QCOMPARE(cn.scalar(QStringLiteral("SELECT count(*) FROM tblCal WHERE description = "
+                                          "'Hourly'"))
+                     .toInt(),
+                 31 * 24); // floating times: every hour of March as written
         const QString text = summary.text(QStringLiteral("event"), QStringLiteral("events"));
         QVERIFY2(text.contains(QStringLiteral("\"Busy\" repeats more than 5,000 times")),
                  qPrintable(text));
