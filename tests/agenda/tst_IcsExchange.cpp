@@ -235,6 +235,31 @@ private slots:
                  qPrintable(text));
     }
 
+    // Enough repeating events that their rules are expanded side by side.
+    void manyRepeatingEventsKeepTheirOwnDates() {
+        QByteArray events;
+        QStringList expected;
+        const QDate first(2026, 1, 1);
+        for (int i = 0; i < 200; ++i) {
+            const QDate start = first.addDays(i);
+            events += "BEGIN:VEVENT\nUID:e" + QByteArray::number(i) +
+                      "\nDTSTART:" + start.toString(QStringLiteral("yyyyMMdd")).toLatin1() +
+                      "T090000\nRRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:E" + QByteArray::number(i) +
+                      "\nEND:VEVENT\n";
+            for (int week = 0; week < 3; ++week)
+                expected << start.addDays(7 * week).toString(Qt::ISODate) +
+                                QStringLiteral(" 09:00:00|E%1||0").arg(i);
+        }
+        AgendaFixture agenda;
+        Connection cn(agenda.path);
+        const ImportSummary summary = importData(cn, calendar(events), year2026);
+        QCOMPARE(summary.imported(), 600);
+        QStringList rows = calRows(cn);
+        rows.sort();
+        expected.sort();
+        QCOMPARE(rows, expected);
+    }
+
     void longTextsAreCutAtWholeCharacters() {
         AgendaFixture agenda;
         Connection cn(agenda.path);
