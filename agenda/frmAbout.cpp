@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const programTitle = "Vantu Ormi";
+const char* const aboutTitle = "Vantu Ormi";
 }
 
 frmAbout::frmAbout(QWidget* parent)
@@ -19,7 +19,7 @@ frmAbout::frmAbout(QWidget* parent)
       lblVersion(new QLabel(this)), lblDescription(new QLabel(this)),
       cmdOK(new QPushButton(QStringLiteral("OK"), this)),
       cmdSysInfo(new QPushButton(QStringLiteral("&System Info..."), this)) {
-    const QString title = QString::fromLatin1(programTitle);
+    const QString title = QString::fromLatin1(aboutTitle);
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About ") + title);
 

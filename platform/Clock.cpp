@@ -3,16 +3,16 @@
 namespace platform {
 
 namespace {
-Clock* installed = nullptr;
+Clock* installedClock = nullptr;
 }
 
 Clock& clock() {
     static Clock system;
-    return installed ? *installed : system;
+    return installedClock ? *installedClock : system;
 }
 
 void setClock(Clock* replacement) {
-    installed = replacement;
+    installedClock = replacement;
 }
 
 } // namespace platform

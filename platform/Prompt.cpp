@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-Prompt* installed = nullptr;
+Prompt* installedPrompt = nullptr;
 
 Prompt& qtPrompt() {
     static QtPrompt instance;
@@ -16,11 +16,11 @@ Prompt& qtPrompt() {
 } // namespace
 
 Prompt& prompt() {
-    return installed ? *installed : qtPrompt();
+    return installedPrompt ? *installedPrompt : qtPrompt();
 }
 
 void setPrompt(Prompt* replacement) {
-    installed = replacement;
+    installedPrompt = replacement;
 }
 
 MsgAnswer messageBox(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon,

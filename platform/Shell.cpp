@@ -7,7 +7,7 @@
 namespace platform {
 
 namespace {
-Shell* installed = nullptr;
+Shell* installedShell = nullptr;
 }
 
 bool Shell::open(const QString& target, WindowMode) {
@@ -20,11 +20,11 @@ bool Shell::open(const QString& target, WindowMode) {
 
 Shell& shell() {
     static Shell desktop;
-    return installed ? *installed : desktop;
+    return installedShell ? *installedShell : desktop;
 }
 
 void setShell(Shell* replacement) {
-    installed = replacement;
+    installedShell = replacement;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 # input of 99,000 lines (about 1,650 pages at 10 points). Prints wall time,
 # peak memory and the ratios.
 set -u
+BUILD_TARGETS=benchmarks
 source "$(dirname "$0")/../../scripts/setup.sh"
 for tool in enscript gs; do
     if ! command -v "$tool" >/dev/null; then

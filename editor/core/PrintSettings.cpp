@@ -5,17 +5,17 @@
 #include <algorithm>
 
 namespace {
-const QString section = QStringLiteral("Print");
+const QString printSection = QStringLiteral("Print");
 
 qint16 margin(const QString& key) {
-    return qint16(
-        std::clamp(SettingsStore::readInt(section, key, 25), 0, int(PrintSettings::LargestMargin)));
+    return qint16(std::clamp(SettingsStore::readInt(printSection, key, 25), 0,
+                             int(PrintSettings::LargestMargin)));
 }
 } // namespace
 
 void PrintSettings::load() {
-    Header = SettingsStore::read(section, QStringLiteral("Header"));
-    Footer = SettingsStore::read(section, QStringLiteral("Footer"));
+    Header = SettingsStore::read(printSection, QStringLiteral("Header"));
+    Footer = SettingsStore::read(printSection, QStringLiteral("Footer"));
     gLeftMargin = margin(QStringLiteral("gLeftMargin"));
     gRightMargin = margin(QStringLiteral("gRightMargin"));
     gTopMargin = margin(QStringLiteral("gTopMargin"));
@@ -23,10 +23,12 @@ void PrintSettings::load() {
 }
 
 void PrintSettings::store() const {
-    SettingsStore::write(section, QStringLiteral("Header"), Header);
-    SettingsStore::write(section, QStringLiteral("Footer"), Footer);
-    SettingsStore::write(section, QStringLiteral("gLeftMargin"), QString::number(gLeftMargin));
-    SettingsStore::write(section, QStringLiteral("gRightMargin"), QString::number(gRightMargin));
-    SettingsStore::write(section, QStringLiteral("gTopMargin"), QString::number(gTopMargin));
-    SettingsStore::write(section, QStringLiteral("gBottomMargin"), QString::number(gBottomMargin));
+    SettingsStore::write(printSection, QStringLiteral("Header"), Header);
+    SettingsStore::write(printSection, QStringLiteral("Footer"), Footer);
+    SettingsStore::write(printSection, QStringLiteral("gLeftMargin"), QString::number(gLeftMargin));
+    SettingsStore::write(printSection, QStringLiteral("gRightMargin"),
+                         QString::number(gRightMargin));
+    SettingsStore::write(printSection, QStringLiteral("gTopMargin"), QString::number(gTopMargin));
+    SettingsStore::write(printSection, QStringLiteral("gBottomMargin"),
+                         QString::number(gBottomMargin));
 }

@@ -3,14 +3,14 @@
 #include "SettingsStore.h"
 
 namespace {
-const QString section = QStringLiteral("Recent Files");
+const QString recentSection = QStringLiteral("Recent Files");
 
 QString keyOf(int i) {
     return QStringLiteral("RecentFile") + QString::number(i);
 }
 
 QString entry(int i) {
-    return SettingsStore::ReadSetting(SettingsStore::RecentApp, section, keyOf(i));
+    return SettingsStore::ReadSetting(SettingsStore::RecentApp, recentSection, keyOf(i));
 }
 } // namespace
 
@@ -24,9 +24,10 @@ void RecentFiles::PushRecentFile(const QString& path) {
     for (int i = MaxEntries - 1; i >= 1; --i) {
         const QString value = entry(i);
         if (!value.isEmpty())
-            SettingsStore::WriteSetting(SettingsStore::RecentApp, section, keyOf(i + 1), value);
+            SettingsStore::WriteSetting(SettingsStore::RecentApp, recentSection, keyOf(i + 1),
+                                        value);
     }
-    SettingsStore::WriteSetting(SettingsStore::RecentApp, section, keyOf(1), path);
+    SettingsStore::WriteSetting(SettingsStore::RecentApp, recentSection, keyOf(1), path);
 }
 
 void RecentFiles::AddRecentFile(const QString& path) {
@@ -39,7 +40,7 @@ void RecentFiles::RefreshRecentMenus() {
     if (entry(1).isEmpty())
         return;
     QStringList paths;
-    for (const auto& pair : SettingsStore::ReadSection(SettingsStore::RecentApp, section))
+    for (const auto& pair : SettingsStore::ReadSection(SettingsStore::RecentApp, recentSection))
         paths << pair.second;
     // The menus have five items; a longer stored list shows its first five.
     shown = paths.mid(0, MaxEntries + 1);

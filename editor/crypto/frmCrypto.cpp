@@ -30,7 +30,7 @@ using platform::MsgIcon;
 
 namespace {
 
-QPointer<frmCrypto> theWindow;
+QPointer<frmCrypto> cryptoWindow;
 
 QLabel* label(const char* name, const QString& caption) {
     auto* l = new QLabel(caption);
@@ -130,7 +130,7 @@ frmCrypto::~frmCrypto() {
 }
 
 frmCrypto* frmCrypto::loaded() {
-    return theWindow;
+    return cryptoWindow;
 }
 
 QString frmCrypto::scratchPath() {
@@ -146,14 +146,14 @@ void frmCrypto::waitForWork() {
 }
 
 frmCrypto* frmCrypto::showCrypto(EditorFrame* main) {
-    if (theWindow)
-        theWindow->close();
+    if (cryptoWindow)
+        cryptoWindow->close();
     auto* window = new frmCrypto(main);
     if (!window->Form_Load()) {
         delete window;
         return nullptr;
     }
-    theWindow = window;
+    cryptoWindow = window;
     window->show();
     window->raise();
     window->activateWindow();
@@ -293,8 +293,8 @@ void frmCrypto::reject() {
 void frmCrypto::closeEvent(QCloseEvent* event) {
     cancelWork();
     removeScratch();
-    if (theWindow == this)
-        theWindow = nullptr;
+    if (cryptoWindow == this)
+        cryptoWindow = nullptr;
     event->accept();
 }
 

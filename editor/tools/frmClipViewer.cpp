@@ -18,7 +18,7 @@
 
 namespace {
 
-QPointer<frmClipViewer> theWindow;
+QPointer<frmClipViewer> clipViewerWindow;
 
 const char* const formatLabels[] = {"Link", "Text", "Bitmap", "Metafile", "DIB", "Palette"};
 
@@ -75,16 +75,16 @@ frmClipViewer::frmClipViewer(EditorFrame* main)
 }
 
 frmClipViewer* frmClipViewer::loaded() {
-    return theWindow;
+    return clipViewerWindow;
 }
 
 frmClipViewer* frmClipViewer::showClipViewer(EditorFrame* main) {
-    if (!theWindow)
-        theWindow = new frmClipViewer(main);
-    theWindow->show();
-    theWindow->raise();
-    theWindow->activateWindow();
-    return theWindow;
+    if (!clipViewerWindow)
+        clipViewerWindow = new frmClipViewer(main);
+    clipViewerWindow->show();
+    clipViewerWindow->raise();
+    clipViewerWindow->activateWindow();
+    return clipViewerWindow;
 }
 
 bool frmClipViewer::holdsFormat(const QMimeData* data, int formatCode) {

@@ -24,7 +24,7 @@
 
 namespace {
 
-QPointer<frmFileInfo> theWindow;
+QPointer<frmFileInfo> fileInfoWindow;
 
 const QString designDate = QStringLiteral("00.00.0000 00:00:00");
 
@@ -119,14 +119,14 @@ frmFileInfo::frmFileInfo(EditorFrame* mdi)
 }
 
 frmFileInfo* frmFileInfo::loaded() {
-    return theWindow;
+    return fileInfoWindow;
 }
 
 frmFileInfo* frmFileInfo::showFileInfo(EditorFrame* main) {
-    if (theWindow) {
-        theWindow->raise();
-        theWindow->activateWindow();
-        return theWindow;
+    if (fileInfoWindow) {
+        fileInfoWindow->raise();
+        fileInfoWindow->activateWindow();
+        return fileInfoWindow;
     }
     if (!main->activeDocument()) {
         platform::messageBox(main, QStringLiteral("No Open Documents"), platform::MsgButtons::Ok,
@@ -144,7 +144,7 @@ frmFileInfo* frmFileInfo::showFileInfo(EditorFrame* main) {
         delete window;
         return nullptr;
     }
-    theWindow = window;
+    fileInfoWindow = window;
     window->show();
     window->raise();
     window->activateWindow();

@@ -19,7 +19,7 @@
 
 namespace {
 
-QPointer<frmMultiClip> theWindow;
+QPointer<frmMultiClip> multiClipWindow;
 
 // Lets painting and timers run now and then during a long walk over the list.
 // Input waits until the walk ends, so the list cannot change under it.
@@ -70,13 +70,13 @@ frmMultiClip::frmMultiClip(EditorFrame* mdi)
 frmMultiClip::~frmMultiClip() = default;
 
 frmMultiClip* frmMultiClip::loaded() {
-    return theWindow;
+    return multiClipWindow;
 }
 
 frmMultiClip* frmMultiClip::load(EditorFrame* main) {
-    if (!theWindow)
-        theWindow = new frmMultiClip(main);
-    return theWindow;
+    if (!multiClipWindow)
+        multiClipWindow = new frmMultiClip(main);
+    return multiClipWindow;
 }
 
 frmMultiClip* frmMultiClip::showMultiClip(EditorFrame* main) {

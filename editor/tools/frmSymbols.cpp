@@ -29,7 +29,7 @@
 
 namespace {
 
-QPointer<frmSymbols> theWindow;
+QPointer<frmSymbols> symbolsWindow;
 
 // A font list that tells when it is about to drop down.
 class FontCombo : public QComboBox {
@@ -151,17 +151,17 @@ frmSymbols::frmSymbols(EditorFrame* mdi)
 }
 
 frmSymbols* frmSymbols::loaded() {
-    return theWindow;
+    return symbolsWindow;
 }
 
 frmSymbols* frmSymbols::showSymbols(EditorFrame* main) {
-    if (!theWindow)
-        theWindow = new frmSymbols(main);
-    ToolWindowPlace::placeAtFirstShow(theWindow, main);
-    theWindow->show();
-    theWindow->raise();
-    theWindow->activateWindow();
-    return theWindow;
+    if (!symbolsWindow)
+        symbolsWindow = new frmSymbols(main);
+    ToolWindowPlace::placeAtFirstShow(symbolsWindow, main);
+    symbolsWindow->show();
+    symbolsWindow->raise();
+    symbolsWindow->activateWindow();
+    return symbolsWindow;
 }
 
 void frmSymbols::Form_Load() {
