@@ -1,0 +1,55 @@
+// Shows the plain-text view twice, not wrapped and wrapped at its width,
+// over a text with tabs, CJK, Arabic, combining marks, a selection and
+// colour runs, to look at.
+//   view_demo [FILE]
+#include "PlainTextView.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QWidget>
+
+namespace {
+
+const char* const kSample =
+    "Plain text view demo\n"
+    "\tone tab\t\ttwo tabs\tthen text\n"
+    "CJK: \xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c "
+    "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe6\x96\x87\n"
+    "Arabic: \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 "
+    "\xd8\xa8\xd8\xa7\xd9\x84\xd8\xb9\xd8\xa7\xd9\x84\xd9\x85 (hello)\n"
+    "Marks: cafe\xcc\x81 n\xcc\x83 a\xcc\x8a \xf0\x9f\x98\x80 emoji\n"
+    "A long line that goes on and on, so that the wrapped view has to break it over several "
+    "rows while the other one scrolls sideways to show its end.\n"
+    "Mark this word and that one.\n"
+    "\n"
+    "Last line without a break";
+
+void fill(PlainTextView& view, const QString& path) {
+    if (path.isEmpty() || !view.load(path))
+        view.setPlainText(QString::fromUtf8(kSample));
+    const QString text = view.content().toString();
+    view.setColorRun(text.indexOf(QStringLiteral("this")), 4, Qt::red);
+    view.setColorRun(text.indexOf(QStringLiteral("that")), 4, QColor(0, 128, 0));
+    const qint64 start = text.indexOf(QStringLiteral("goes on"));
+    view.setSelection(start, 30);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString path = app.arguments().value(1);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* plain = new PlainTextView;
+    auto* wrapped = new PlainTextView;
+    wrapped->setWrapMode(PlainTextView::WrapMode::WidgetWidth);
+    fill(*plain, path);
+    fill(*wrapped, path);
+    layout->addWidget(plain);
+    layout->addWidget(wrapped);
+    window.resize(900, 400);
+    window.show();
+    wrapped->setFocus();
+    return app.exec();
+}
