@@ -13,8 +13,7 @@ namespace PlainTextAccessible {
 // Makes Qt ask this module for the interface of every PlainTextView (once).
 void install();
 
-// Events, sent only while an assistive technology listens.
-void textReset(PlainTextView* view);
+// Events about edits and caret moves.
 void textChanged(PlainTextView* view, const TextContent& before, qint64 pos, qint64 removed,
                  qint64 added);
 void caretMoved(PlainTextView* view, bool selectionChanged);

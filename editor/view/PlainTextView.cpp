@@ -41,7 +41,7 @@ PlainTextView::~PlainTextView() = default;
 // --- The text -------------------------------------------------------------
 
 void PlainTextView::setBuffer(TextBuffer&& buffer) {
-    const qint64 oldLength = content().length();
+    const TextContent before = content();
     m_buffer = std::move(buffer);
     m_colors.clear();
     m_undo->clear();
@@ -54,10 +54,11 @@ void PlainTextView::setBuffer(TextBuffer&& buffer) {
     updateScrollBars();
     horizontalScrollBar()->setValue(0);
     viewport()->update();
-    emit contentsChanged(0, oldLength, content().length());
+    emit contentsChanged(0, before.length(), content().length());
     emit cursorPositionChanged();
     emit selectionChanged();
-    PlainTextAccessible::textReset(this);
+    PlainTextAccessible::textChanged(this, before, 0, before.length(), content().length());
+    PlainTextAccessible::caretMoved(this, true);
 }
 
 bool PlainTextView::load(const QString& path, QString* error) {

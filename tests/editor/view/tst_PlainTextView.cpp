@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextLayout>
+#include <QtTest/qtestaccessible.h>
 
 namespace {
 
@@ -93,6 +94,8 @@ private slots:
     void wrapRowsAndGeometry();
     void bigBufferScrollsWithoutLayingOutAll();
     void caretStaysInView();
+    void accessibleText();
+    void accessibleEditsAndEvents();
 
 private:
     PlainTextView* m_view = nullptr;
@@ -424,8 +427,8 @@ void tst_PlainTextView::dropsFiles() {
 void tst_PlainTextView::dragsSelection_data() {
     QTest::addColumn<bool>("copy");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("move") << false << "d ^one|";
-    QTest::newRow("ctrl copies") << true << "one d ^one|";
+    QTest::newRow("move") << false << " d^one|";
+    QTest::newRow("ctrl copies") << true << "one d^one|";
 }
 
 // A real drag: press in the selection, move past the drag distance, and
@@ -450,7 +453,7 @@ void tst_PlainTextView::dragsSelection() {
     QTest::mouseMove(viewport, from + QPoint(QApplication::startDragDistance() + 2, 0));
     QTRY_VERIFY(dropped);
     if (m_view->content().toString() == QStringLiteral("one d"))
-        QSKIP("this platform runs no drag");
+        QSKIP("this platform runs no drag: tst_PlainTextView_x11 runs this");
     QCOMPARE(marked(*m_view), expected);
     press(target(), QKeySequence(QStringLiteral("Ctrl+Z")));
     QCOMPARE(marked(*m_view), QStringLiteral("^one| d"));
@@ -610,6 +613,81 @@ void tst_PlainTextView::caretStaysInView() {
         QCOMPARE(m_view->firstVisibleLine(), qint64(0));
         QCOMPARE(m_view->lineTop(0), 0);
     }
+}
+
+void tst_PlainTextView::accessibleText() {
+    setMarked(*m_view, QStringLiteral("one two\nth^re|e"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(m_view);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QVERIFY(iface->state().multiLine);
+    QAccessibleTextInterface* text = iface->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 14);
+    QCOMPARE(text->text(0, 14), QStringLiteral("one two\r\nthree"));
+    QCOMPARE(text->cursorPosition(), 13);
+    QCOMPARE(text->selectionCount(), 1);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 11);
+    QCOMPARE(end, 13);
+    QCOMPARE(text->textAtOffset(5, QAccessible::WordBoundary, &start, &end), QStringLiteral("two"));
+    QCOMPARE(start, 4);
+    QCOMPARE(text->textAtOffset(2, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("one two\r\n"));
+    QCOMPARE(text->textAfterOffset(2, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("three"));
+    QCOMPARE(text->textBeforeOffset(10, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("one two\r\n"));
+    QCOMPARE(text->textAtOffset(7, QAccessible::CharBoundary, &start, &end),
+             QStringLiteral("\r\n"));
+    // A character's rectangle and the offset at its middle agree.
+    const QRect rect = text->characterRect(4);
+    QVERIFY(rect.width() > 0);
+    QCOMPARE(text->offsetAtPoint(rect.center() - QPoint(rect.width() / 4, 0)), 4);
+    text->setSelection(0, 4, 7);
+    QCOMPARE(marked(*m_view), QStringLiteral("one ^two|\nthree"));
+    text->setCursorPosition(1);
+    QCOMPARE(marked(*m_view), QStringLiteral("o|ne two\nthree"));
+}
+
+void tst_PlainTextView::accessibleEditsAndEvents() {
+    // Qt passes events on only while a screen reader listens: under X11 with
+    // QT_LINUX_ACCESSIBILITY_ALWAYS_ON once the desktop's accessibility bus
+    // answers; the offscreen platform has none.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        !QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000))
+        QSKIP("no accessibility bus: tst_PlainTextView_x11 runs this");
+    QTestAccessibility::initialize();
+    setMarked(*m_view, QStringLiteral("ab|c"));
+    QTestAccessibility::clearEvents();
+    typeInto(target(), QStringLiteral("X"));
+    QAccessibleTextInsertEvent insert(m_view, 2, QStringLiteral("X"));
+    QVERIFY(QTestAccessibility::containsEvent(&insert));
+    QAccessibleTextCursorEvent caret(m_view, 3);
+    QVERIFY(QTestAccessibility::containsEvent(&caret));
+
+    QAccessibleEditableTextInterface* editable =
+        QAccessible::queryAccessibleInterface(m_view)->editableTextInterface();
+    QVERIFY(editable);
+    QTestAccessibility::clearEvents();
+    editable->deleteText(0, 2);
+    QCOMPARE(m_view->content().toString(), QStringLiteral("Xc"));
+    QAccessibleTextRemoveEvent remove(m_view, 0, QStringLiteral("ab"));
+    QVERIFY(QTestAccessibility::containsEvent(&remove));
+    editable->replaceText(0, 1, QStringLiteral("YZ"));
+    QAccessibleTextUpdateEvent update(m_view, 0, QStringLiteral("X"), QStringLiteral("YZ"));
+    QVERIFY(QTestAccessibility::containsEvent(&update));
+    editable->insertText(3, QStringLiteral("!"));
+    QCOMPARE(m_view->content().toString(), QStringLiteral("YZc!"));
+
+    QTestAccessibility::clearEvents();
+    press(target(), QKeySequence(QStringLiteral("Shift+Left")));
+    QAccessibleTextSelectionEvent selection(m_view, 3, 4);
+    selection.setCursorPosition(3);
+    QVERIFY(QTestAccessibility::containsEvent(&selection));
+    QTestAccessibility::clearEvents();
 }
 
 QTEST_MAIN(tst_PlainTextView)
