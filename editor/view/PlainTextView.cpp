@@ -196,7 +196,6 @@ QString PlainTextView::selectedText() const {
 }
 
 void PlainTextView::setSelection(qint64 start, qint64 length) {
-    start = content().snapped(start);
     setAnchorAndPosition(start, start + std::max<qint64>(0, length));
 }
 
@@ -205,9 +204,9 @@ void PlainTextView::setAnchorAndPosition(qint64 anchor, qint64 position) {
     const qint64 oldPosition = m_position;
     m_anchor = content().snapped(anchor);
     m_position = content().snapped(position);
-    // A selection ending inside a CR LF takes the whole break.
-    if (m_position > m_anchor && m_position < content().length() &&
-        content().at(m_position - 1) == QLatin1Char('\r') && position > m_position)
+    // A selection reaching forward into a CR LF takes the whole break.
+    if (m_position > m_anchor && position == m_position + 1 &&
+        content().at(m_position) == QLatin1Char('\r'))
         m_position += 2;
     m_preferredX = -1;
     selectionMoved(oldAnchor, oldPosition);
@@ -643,7 +642,7 @@ void PlainTextView::paintLine(QPainter& painter, qint64 line, QPointF origin, co
         format.format.setForeground(run.color);
         formats.append(format);
     }
-    const bool showSelection = selectionLength() > 0 && (!m_hideSelection || hasFocus());
+    const bool showSelection = selectionLength() > 0 && !m_hideSelection;
     const qint64 selStart = selectionStart();
     const qint64 selEnd = selStart + selectionLength();
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;

@@ -78,6 +78,7 @@ public:
     // Places the anchor and the caret, each snapped to the text.
     void setAnchorAndPosition(qint64 anchor, qint64 position);
     void selectAll();
+    // Hides the selection's highlight (the selection stays).
     bool hideSelection() const { return m_hideSelection; }
     void setHideSelection(bool hide);
     bool overwriteMode() const { return m_overwrite; }
@@ -114,7 +115,8 @@ public:
     QPoint posFromChar(qint64 pos);
     qint64 charFromPos(QPoint point);
     // The line shown at height `y`, and the top of line `line` (both may lie
-    // outside the viewport); -1 past the last line.
+    // outside the viewport); -1 past the last line. When wrapping, these and
+    // posFromChar() lay out the lines between the first in view and theirs.
     qint64 lineAt(int y);
     int lineTop(qint64 line);
     int rowHeight() const;
@@ -246,6 +248,7 @@ private:
     QBasicTimer m_scrollTimer;
     QBasicTimer m_dragTimer;
     QPoint m_pressPoint;
+    QPoint m_dragPoint; // where a selecting drag last was, for auto-scrolling
     qint64 m_pressPos = -1;
     bool m_mightDrag = false;
     bool m_selecting = false;

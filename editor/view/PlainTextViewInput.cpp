@@ -408,6 +408,7 @@ void PlainTextView::mouseMoveEvent(QMouseEvent* event) {
     }
     if (!m_selecting || !(event->buttons() & Qt::LeftButton))
         return;
+    m_dragPoint = point;
     if (viewport()->rect().contains(point))
         m_scrollTimer.stop();
     else if (!m_scrollTimer.isActive())
@@ -433,7 +434,7 @@ void PlainTextView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PlainTextView::autoScroll() {
-    const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
+    const QPoint point = m_dragPoint;
     if (!m_selecting || viewport()->rect().contains(point)) {
         m_scrollTimer.stop();
         return;

@@ -80,9 +80,14 @@ private slots:
     void clipboardEditsUndo();
     void overwriteAndReadOnly();
     void editGroupIsOneStep();
+    void selectionTakesWholeBreaks_data();
+    void selectionTakesWholeBreaks();
     void mouseClickAndDrag();
     void mouseMultipleClicks();
     void wheelScrolls();
+    void dragPastTheEdgeScrolls();
+    void middleClickPastesPrimarySelection();
+    void paintsColorsAndSelection();
     void dropsText();
     void dropsFiles();
     void dragsSelection_data();
@@ -332,6 +337,25 @@ void tst_PlainTextView::editGroupIsOneStep() {
     QCOMPARE(m_view->content().toString(), QStringLiteral("a cat, a cat"));
 }
 
+void tst_PlainTextView::selectionTakesWholeBreaks_data() {
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("end inside a break takes it") << qint64(1) << qint64(2) << "a^b\n|cd";
+    QTest::newRow("start inside a break snaps back") << qint64(3) << qint64(2) << "ab^\nc|d";
+    QTest::newRow("caret inside a break") << qint64(3) << qint64(0) << "ab|\ncd";
+    QTest::newRow("past the end") << qint64(1) << qint64(99) << "a^b\ncd|";
+}
+
+void tst_PlainTextView::selectionTakesWholeBreaks() {
+    QFETCH(qint64, start);
+    QFETCH(qint64, length);
+    QFETCH(QString, expected);
+    m_view->setPlainText(QStringLiteral("ab\ncd"));
+    m_view->setSelection(start, length);
+    QCOMPARE(marked(*m_view), expected);
+}
+
 void tst_PlainTextView::mouseClickAndDrag() {
     useFixedFont(0);
     setMarked(*m_view, QStringLiteral("|one two\nthree four\nfive"));
@@ -385,6 +409,75 @@ void tst_PlainTextView::wheelScrolls() {
     QCOMPARE(verticalScrollBarOf(m_view)->value(), QApplication::wheelScrollLines());
     QCOMPARE(scrolled.count(), 1);
     QCOMPARE(m_view->lineAt(0), m_view->firstVisibleLine());
+}
+
+void tst_PlainTextView::dragPastTheEdgeScrolls() {
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QString::number(i);
+    m_view->setPlainText(lines.join(QLatin1Char('\n')));
+    QWidget* viewport = m_view->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(1, 3));
+    QTest::mouseMove(viewport, QPoint(10, viewport->height() + 20));
+    QTRY_VERIFY(m_view->firstVisibleLine() >= 3);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() + 20));
+    const qint64 line = m_view->firstVisibleLine();
+    QTest::qWait(120);
+    QCOMPARE(m_view->firstVisibleLine(), line);
+    QCOMPARE(m_view->selectionStart(), qint64(0));
+    QVERIFY(m_view->content().lineOf(m_view->position()) >
+            m_view->viewport()->height() / m_view->rowHeight());
+}
+
+void tst_PlainTextView::middleClickPastesPrimarySelection() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        QSKIP("no primary selection on this platform: tst_PlainTextView_x11 runs this");
+    useFixedFont(0);
+    setMarked(*m_view, QStringLiteral("|alpha beta"));
+    QWidget* viewport = m_view->viewport();
+    // Selecting sets the primary selection; a middle click pastes it there.
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, m_view->posFromChar(1) + QPoint(1, 3));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, m_view->posFromChar(1) + QPoint(1, 3));
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), QStringLiteral("alpha"));
+    QTest::mouseClick(viewport, Qt::MiddleButton, {}, m_view->posFromChar(10) + QPoint(1, 3));
+    QCOMPARE(marked(*m_view), QStringLiteral("alpha betaalpha|"));
+    press(target(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QCOMPARE(m_view->content().toString(), QStringLiteral("alpha beta"));
+}
+
+// How many pixels of `image` have `color`.
+static int pixelsOf(const QImage& image, const QColor& color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == color;
+    return count;
+}
+
+void tst_PlainTextView::paintsColorsAndSelection() {
+    m_view->setPlainText(QStringLiteral("plain MARKED plain\nnext line"));
+    m_view->setBackgroundColor(QColor(250, 250, 200));
+    m_view->setTextColor(QColor(0, 0, 128));
+    const QColor mark(220, 0, 0);
+    m_view->setColorRun(6, 6, mark);
+    const QColor highlight = m_view->palette().color(QPalette::Active, QPalette::Highlight);
+    m_view->setSelection(0, 5);
+    target();
+    QImage image = m_view->viewport()->grab().toImage();
+    QVERIFY(pixelsOf(image, QColor(250, 250, 200)) > 0);
+    QVERIFY(pixelsOf(image, QColor(0, 0, 128)) > 0);
+    QVERIFY(pixelsOf(image, mark) > 0);
+    QVERIFY(pixelsOf(image, highlight) > 0);
+    // Hidden, the selection keeps its place but shows no highlight.
+    m_view->setHideSelection(true);
+    image = m_view->viewport()->grab().toImage();
+    QCOMPARE(pixelsOf(image, highlight), 0);
+    QCOMPARE(m_view->selectionLength(), qint64(5));
+    m_view->setHideSelection(false);
+    m_view->clearColorRuns();
+    image = m_view->viewport()->grab().toImage();
+    QCOMPARE(pixelsOf(image, mark), 0);
 }
 
 void tst_PlainTextView::dropsText() {
