@@ -1,11 +1,15 @@
 // Shows the plain-text view twice, not wrapped and wrapped at its width,
 // over a text with tabs, CJK, Arabic, combining marks, a selection and
 // colour runs, to look at.
-//   view_demo [FILE]
+//   view_demo [--states] [FILE]
+// --states shows the left view's caret in overwrite mode and text being
+// composed by an input method in the right one.
 #include "PlainTextView.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -38,7 +42,9 @@ void fill(PlainTextView& view, const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString path = app.arguments().value(1);
+    QStringList args = app.arguments().mid(1);
+    const bool states = args.removeAll(QStringLiteral("--states")) > 0;
+    const QString path = args.value(0);
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
     auto* plain = new PlainTextView;
@@ -50,6 +56,20 @@ int main(int argc, char** argv) {
     layout->addWidget(wrapped);
     window.resize(900, 400);
     window.show();
+    window.activateWindow();
     wrapped->setFocus();
+    if (states) {
+        // The caret blinks; these states are meant to be seen still.
+        QApplication::setCursorFlashTime(0);
+        QTimer::singleShot(300, plain, [plain, wrapped] {
+            plain->setFocus();
+            plain->setOverwriteMode(true);
+            plain->setSelection(plain->content().lineStart(1) + 2, 0);
+            wrapped->setSelection(wrapped->content().lineStart(4) + 7, 0);
+            QInputMethodEvent compose(QStringLiteral("\u306b\u307b\u3093"), {});
+            QApplication::sendEvent(wrapped, &compose);
+            plain->setFocus();
+        });
+    }
     return app.exec();
 }

@@ -74,7 +74,11 @@ std::unique_ptr<QTextLayout> LineLayoutCache::makeLayout(const TextContent& cont
     layout->setCacheEnabled(true);
     if (line == m_preeditLine) {
         layout->setPreeditArea(m_preeditColumn, m_preeditText);
-        layout->setFormats(m_preeditFormats);
+        // The input method places its formats in the composed text.
+        QList<QTextLayout::FormatRange> formats = m_preeditFormats;
+        for (QTextLayout::FormatRange& format : formats)
+            format.start += m_preeditColumn;
+        layout->setFormats(formats);
     }
     layout->beginLayout();
     for (int row = 0;; ++row) {

@@ -31,7 +31,7 @@ public:
     int rowHeight() const { return m_rowHeight; }
 
     // Text being composed by an input method, shown inside line `line` at
-    // `column` with `formats` (an empty text removes it).
+    // `column` with `formats` (positions in `text`; an empty text removes it).
     void setPreedit(qint64 line, int column, const QString& text,
                     const QList<QTextLayout::FormatRange>& formats);
 

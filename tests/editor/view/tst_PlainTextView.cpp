@@ -556,12 +556,24 @@ void tst_PlainTextView::inputMethodPreeditAndCommit() {
     setMarked(*m_view, QStringLiteral("ab|cd"));
     QWidget* to = target();
     const qint64 before = m_view->layoutsMade();
-    QInputMethodEvent preedit(QStringLiteral("ni"), {});
+    const int caretX = m_view->posFromChar(2).x();
+    QTextCharFormat composing;
+    composing.setBackground(QColor(0, 200, 0));
+    QInputMethodEvent preedit(QStringLiteral("ni"),
+                              {{QInputMethodEvent::TextFormat, 0, 2, composing},
+                               {QInputMethodEvent::Cursor, 2, 1, QVariant()}});
     QApplication::sendEvent(to, &preedit);
-    // The composed text is shown in the line, not in the text.
+    // The composed text is shown in the line at the caret, not in the text.
     QCOMPARE(marked(*m_view), QStringLiteral("ab|cd"));
     QVERIFY(m_view->layoutsMade() > before);
-    QVERIFY(m_view->caretRect().x() > m_view->posFromChar(2).x() - 1);
+    QVERIFY(m_view->caretRect().x() > caretX);
+    const QImage image = m_view->viewport()->grab().toImage();
+    int firstMarked = image.width();
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < m_view->rowHeight(); ++y)
+            if (image.pixelColor(x, y) == QColor(0, 200, 0))
+                firstMarked = std::min(firstMarked, x);
+    QVERIFY2(std::abs(firstMarked - caretX) <= 1, qPrintable(QString::number(firstMarked)));
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("你"));
     QApplication::sendEvent(to, &commit);
