@@ -71,14 +71,14 @@ QByteArray makeText(qint64 bytes) {
     return text;
 }
 
-// A key press and release sent where a user's go, then the repaint it causes.
+// A key press and release sent where a user's go, then the painting it asked for.
 void pressKey(QWidget* view, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view;
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(target, &release);
-    view->repaint();
+    QApplication::processEvents();
 }
 
 void shown(QWidget* widget) {

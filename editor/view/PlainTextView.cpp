@@ -150,7 +150,10 @@ void PlainTextView::applyContent(const TextContent& newContent, qint64 pos, qint
     }
     m_topRow = std::min(m_topRow, m_layouts->rows(content(), m_topLine) - 1);
     updateScrollBars();
-    viewport()->update();
+    // Lines below the edit move when it adds or removes rows.
+    const bool rowsMoved =
+        newContent.lineCount() != before.lineCount() || m_layouts->wrapWidth() > 0;
+    updateLines(firstLine, content().lineOf(pos + added), rowsMoved);
     emit contentsChanged(pos, removed, added);
     PlainTextAccessible::textChanged(this, before, pos, removed, added);
 }
@@ -222,7 +225,11 @@ void PlainTextView::moveCaret(qint64 pos, bool extend, bool keepPreferredX) {
 void PlainTextView::selectionMoved(qint64 oldAnchor, qint64 oldPosition) {
     ensureCaretVisible();
     restartBlink();
-    viewport()->update();
+    const TextContent& text = content();
+    const qint64 low = std::min({oldAnchor, oldPosition, m_anchor, m_position, text.length()});
+    const qint64 high =
+        std::min(std::max({oldAnchor, oldPosition, m_anchor, m_position}), text.length());
+    updateLines(text.lineOf(low), text.lineOf(high), false);
     if (oldAnchor == m_anchor && oldPosition == m_position)
         return;
     if (oldPosition != m_position)
@@ -464,6 +471,26 @@ void PlainTextView::setTop(RowPlace top) {
     emit scrolled();
 }
 
+bool PlainTextView::mayBeInView(qint64 line) const {
+    return line >= m_topLine && line <= m_topLine + pageRows();
+}
+
+int PlainTextView::rowTop(qint64 line) {
+    if (line >= content().lineCount())
+        return viewport()->height();
+    return int(rowsBetween(RowPlace{m_topLine, m_topRow}, RowPlace{line, 0}) * rowHeight());
+}
+
+void PlainTextView::updateLines(qint64 first, qint64 last, bool toBottom) {
+    if (first > m_topLine + pageRows() || (last < m_topLine && !toBottom))
+        return;
+    const int height = viewport()->height();
+    const int top = first <= m_topLine ? 0 : rowTop(first);
+    const int bottom = toBottom || !mayBeInView(last + 1) ? height : rowTop(last + 1);
+    if (bottom > top)
+        viewport()->update(0, top, viewport()->width(), std::min(bottom, height) - top);
+}
+
 void PlainTextView::scrollToLine(qint64 line) {
     setTop(RowPlace{std::clamp<qint64>(line, 0, content().lineCount() - 1), 0});
 }
@@ -555,6 +582,8 @@ int PlainTextView::lineTop(qint64 line) {
 }
 
 QRect PlainTextView::caretRect() {
+    if (!mayBeInView(content().lineOf(m_position)))
+        return QRect();
     const QPoint top = posFromChar(m_position);
     int width = 1;
     if (m_overwrite && m_position < content().length()) {
@@ -693,7 +722,8 @@ void PlainTextView::restartBlink() {
 void PlainTextView::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_blinkTimer.timerId()) {
         m_caretOn = !m_caretOn;
-        viewport()->update();
+        if (mayBeInView(content().lineOf(m_position)))
+            viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
     } else if (event->timerId() == m_scrollTimer.timerId()) {
         autoScroll();
     } else {

@@ -130,7 +130,8 @@ public:
     // these lay out every line before them when wrapping.
     qint64 rowCount();
     qint64 firstVisibleRow();
-    // The caret rectangle in viewport pixels.
+    // The caret rectangle in viewport pixels; empty when the caret's line is
+    // out of view.
     QRect caretRect();
 
     // Layouts made since the view was created (tests, benchmarks).
@@ -202,6 +203,12 @@ private:
     qint64 rowsBetween(RowPlace from, RowPlace to);
     RowPlace lastTop();
     void setTop(RowPlace top);
+    // Whether line `line` may show: it lies within a page after the first.
+    bool mayBeInView(qint64 line) const;
+    // The top of line `line` in viewport pixels, for a line that may show.
+    int rowTop(qint64 line);
+    // Repaints lines [first, last] where they show, and with `toBottom` all below.
+    void updateLines(qint64 first, qint64 last, bool toBottom);
     void updateScrollBars();
     void updateWrapWidth();
     int xOffset() const;
