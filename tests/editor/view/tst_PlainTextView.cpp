@@ -88,6 +88,8 @@ private slots:
     void dragPastTheEdgeScrolls();
     void middleClickPastesPrimarySelection();
     void paintsColorsAndSelection();
+    void partialRepaintsMatchFullPaint_data();
+    void partialRepaintsMatchFullPaint();
     void dropsText();
     void dropsFiles();
     void dragsSelection_data();
@@ -478,6 +480,58 @@ void tst_PlainTextView::paintsColorsAndSelection() {
     m_view->clearColorRuns();
     image = m_view->viewport()->grab().toImage();
     QCOMPARE(pixelsOf(image, mark), 0);
+}
+
+void tst_PlainTextView::partialRepaintsMatchFullPaint_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("wrap");
+    QTest::newRow("typing") << "one\ntwo|\nthree"
+                            << "x,y,z" << false;
+    QTest::newRow("enter in the middle") << "one\ntw|o\nthree"
+                                         << "Return" << false;
+    QTest::newRow("backspace joins lines") << "one\n|two\nthree"
+                                           << "Backspace" << false;
+    QTest::newRow("selection grows and shrinks") << "o|ne\ntwo\nthree"
+                                                 << "Shift+Down,Shift+Down,Shift+Up" << false;
+    QTest::newRow("caret moves") << "o|ne\ntwo\nthree"
+                                 << "Down,Down,Up,End" << false;
+    QTest::newRow("selection deleted") << "o^ne\ntw|o\nthree"
+                                       << "Delete" << false;
+    QTest::newRow("undo and redo") << "one|\ntwo"
+                                   << "Return,x,Ctrl+Z,Ctrl+Z,Ctrl+Y" << false;
+    QTest::newRow("typing that wraps") << "|" + QString(30, QLatin1Char('w')) + "\nnext"
+                                       << "a,b,c, ,d,e" << true;
+}
+
+// What the screen shows after the partial repaints of edits and caret moves
+// is what a whole new paint shows.
+void tst_PlainTextView::partialRepaintsMatchFullPaint() {
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(bool, wrap);
+    QApplication::setCursorFlashTime(0);
+    useFixedFont(wrap ? 12 : 0);
+    setMarked(*m_view, start);
+    QWidget* to = target();
+    QCoreApplication::processEvents();
+    for (const QString& key : keys.split(QLatin1Char(','))) {
+        if (key.size() == 1)
+            typeInto(to, key);
+        else
+            press(to, QKeySequence(key));
+        QCoreApplication::processEvents();
+    }
+    QWidget* viewport = m_view->viewport();
+    const QPoint origin = viewport->mapTo(m_view->window(), QPoint(0, 0));
+    const QImage shown = m_view->screen()
+                             ->grabWindow(m_view->window()->winId(), origin.x(), origin.y(),
+                                          viewport->width(), viewport->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage painted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), painted.size());
+    QVERIFY(shown == painted);
 }
 
 void tst_PlainTextView::dropsText() {
