@@ -20,13 +20,14 @@ LineLayoutCache::LineLayoutCache(std::size_t capacity) : m_capacity(capacity) {
 void LineLayoutCache::setFont(const QFont& font) {
     m_font = font;
     m_rowHeight = std::max(1, int(std::ceil(QFontMetricsF(font).lineSpacing())));
-    if (m_tabDistance <= 0)
+    if (!m_tabDistanceSet)
         m_tabDistance = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * 8;
     clear();
 }
 
 void LineLayoutCache::setTabDistance(qreal pixels) {
     m_tabDistance = pixels;
+    m_tabDistanceSet = true;
     clear();
 }
 

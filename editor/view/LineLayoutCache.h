@@ -23,6 +23,7 @@ public:
 
     void setFont(const QFont& font);
     const QFont& font() const { return m_font; }
+    // Tab stops every `pixels`; until set, every 8 spaces of the font.
     void setTabDistance(qreal pixels);
     qreal tabDistance() const { return m_tabDistance; }
     // 0 or less: no wrapping.
@@ -65,6 +66,7 @@ private:
     std::unordered_map<qint64, Lru::iterator> m_index;
     QFont m_font;
     qreal m_tabDistance = 0;
+    bool m_tabDistanceSet = false;
     qreal m_wrapWidth = 0;
     int m_rowHeight = 1;
     qreal m_widest = 0;

@@ -19,6 +19,17 @@ namespace {
 // Space between the viewport's left edge and the text.
 constexpr int kMargin = 4;
 
+// Where `column` of a line sits in its layout: on the caret's line (at
+// `caretColumn`) the layout also holds the text being composed there.
+int layoutColumn(qint64 column, qint64 caretColumn, const QString& preedit) {
+    return int(column >= caretColumn && !preedit.isEmpty() ? column + preedit.size() : column);
+}
+
+// Whether row `rowA` of line `lineA` comes before row `rowB` of line `lineB`.
+bool isAbove(qint64 lineA, int rowA, qint64 lineB, int rowB) {
+    return lineA < lineB || (lineA == lineB && rowA < rowB);
+}
+
 } // namespace
 
 PlainTextView::PlainTextView(QWidget* parent)
@@ -368,12 +379,6 @@ int PlainTextView::pageRows() const {
     return std::max(1, viewport()->height() / rowHeight());
 }
 
-// Where column `column` of line `line` sits in that line's layout, which
-// holds the text being composed at the caret too.
-static int layoutColumn(qint64 column, qint64 caretColumn, const QString& preedit) {
-    return int(column >= caretColumn && !preedit.isEmpty() ? column + preedit.size() : column);
-}
-
 QTextLine PlainTextView::textLineAt(qint64 pos, int* row) {
     const qint64 line = content().lineOf(pos);
     QTextLayout* layout = layoutOf(line);
@@ -440,10 +445,6 @@ qint64 PlainTextView::rowsBetween(RowPlace from, RowPlace to) {
     return rows;
 }
 
-static bool before(qint64 lineA, int rowA, qint64 lineB, int rowB) {
-    return lineA < lineB || (lineA == lineB && rowA < rowB);
-}
-
 PlainTextView::RowPlace PlainTextView::lastTop() {
     if (!m_lastTopValid) {
         const qint64 lastLine = content().lineCount() - 1;
@@ -457,7 +458,7 @@ PlainTextView::RowPlace PlainTextView::lastTop() {
 
 void PlainTextView::setTop(RowPlace top) {
     const RowPlace last = lastTop();
-    if (before(last.line, last.row, top.line, top.row))
+    if (isAbove(last.line, last.row, top.line, top.row))
         top = last;
     top.line = std::max<qint64>(0, top.line);
     top.row = std::max(0, top.row);
@@ -600,7 +601,7 @@ void PlainTextView::ensureCaretVisible() {
     const RowPlace caret = placeOf(m_position);
     const RowPlace top{m_topLine, m_topRow};
     const int page = pageRows();
-    if (before(caret.line, caret.row, top.line, top.row)) {
+    if (isAbove(caret.line, caret.row, top.line, top.row)) {
         setTop(caret);
     } else if (caret.line - top.line >= page || rowsBetween(top, caret) >= page) {
         setTop(stepRows(caret, -(page - 1)));

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTextLayout>
@@ -85,6 +86,8 @@ private slots:
     void mouseClickAndDrag();
     void mouseMultipleClicks();
     void wheelScrolls();
+    void contextMenu();
+    void tabStops();
     void dragPastTheEdgeScrolls();
     void middleClickPastesPrimarySelection();
     void paintsColorsAndSelection();
@@ -411,6 +414,51 @@ void tst_PlainTextView::wheelScrolls() {
     QCOMPARE(verticalScrollBarOf(m_view)->value(), QApplication::wheelScrollLines());
     QCOMPARE(scrolled.count(), 1);
     QCOMPARE(m_view->lineAt(0), m_view->firstVisibleLine());
+}
+
+void tst_PlainTextView::contextMenu() {
+    setMarked(*m_view, QStringLiteral("one ^two|"));
+    target();
+    QGuiApplication::clipboard()->clear();
+    QWidget* viewport = m_view->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            viewport->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(viewport, &event);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            entries << action->text().remove(QLatin1Char('&')) +
+                           (action->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    QCOMPARE(entries, QStringList({"Undo (off)", "Redo (off)", "Cut", "Copy", "Paste (off)",
+                                   "Delete", "Select All"}));
+    for (QAction* action : menu->actions())
+        if (action->text() == QLatin1String("Delete"))
+            action->trigger();
+    menu->close();
+    QCOMPARE(marked(*m_view), QStringLiteral("one |"));
+    press(target(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QCOMPARE(marked(*m_view), QStringLiteral("one ^two|"));
+}
+
+// Tabs stop every 8 spaces of the font until a distance is set, also after
+// the font changes.
+void tst_PlainTextView::tabStops() {
+    useFixedFont(0);
+    m_view->setPlainText(QStringLiteral("\tx"));
+    const int left = m_view->posFromChar(0).x();
+    const auto tabWidth = [&] { return m_view->posFromChar(1).x() - left; };
+    const auto spaces = [](const QFont& font) {
+        return 8 * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
+    };
+    QVERIFY(std::abs(tabWidth() - spaces(m_view->font())) <= 1);
+    QFont bigger = m_view->font();
+    bigger.setPointSize(bigger.pointSize() * 2);
+    m_view->setFont(bigger);
+    QVERIFY(std::abs(tabWidth() - spaces(bigger)) <= 1);
+    m_view->setTabDistance(30);
+    QCOMPARE(tabWidth(), 30);
 }
 
 void tst_PlainTextView::dragPastTheEdgeScrolls() {
