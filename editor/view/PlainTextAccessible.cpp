@@ -9,9 +9,8 @@
 
 namespace {
 
-// Removed or inserted text longer than this is reported by its length only
-// (as spaces, as Qt's own text widgets report removed text): a screen reader
-// does not read it out.
+// Edits report at most this much of the text they removed and inserted, so
+// replacing a whole large file costs no copy of it.
 constexpr qint64 kReportedTextLimit = 1 << 16;
 
 // Offsets are ints for the accessibility interfaces.
@@ -179,9 +178,7 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 }
 
 QString reported(const TextContent& text, qint64 pos, qint64 length) {
-    if (length > kReportedTextLimit)
-        return QString(length, QLatin1Char(' '));
-    return text.text(pos, length);
+    return text.text(pos, std::min(length, kReportedTextLimit));
 }
 
 } // namespace
@@ -198,10 +195,6 @@ void install() {
 
 void textChanged(PlainTextView* view, const TextContent& before, qint64 pos, qint64 removed,
                  qint64 added) {
-    // Small edits are always told (Qt passes them on only to a listener);
-    // large ones cost their text, so only while someone listens.
-    if (std::max(removed, added) > kReportedTextLimit && !QAccessible::isActive())
-        return;
     const QString oldText = reported(before, pos, removed);
     const QString newText = reported(view->content(), pos, added);
     if (removed == 0) {

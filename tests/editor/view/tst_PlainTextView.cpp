@@ -894,6 +894,21 @@ void tst_PlainTextView::accessibleEditsAndEvents() {
     QAccessibleTextSelectionEvent selection(m_view, 3, 4);
     selection.setCursorPosition(3);
     QVERIFY(QTestAccessibility::containsEvent(&selection));
+
+    // Replacing a large text reports only the start of what went and came.
+    m_view->setPlainText(QString(100000, QLatin1Char('a')));
+    QTestAccessibility::clearEvents();
+    m_view->restore(TextContent(QString(90000, QLatin1Char('b'))));
+    bool reported = false;
+    for (QAccessibleEvent* event : QTestAccessibility::events()) {
+        if (event->type() != QAccessible::TextUpdated)
+            continue;
+        auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        QCOMPARE(update->textRemoved(), QString(65536, QLatin1Char('a')));
+        QCOMPARE(update->textInserted(), QString(65536, QLatin1Char('b')));
+        reported = true;
+    }
+    QVERIFY(reported);
     QTestAccessibility::clearEvents();
 }
 
