@@ -112,8 +112,7 @@ void PlainTextView::replaceRanges(const QList<qint64>& starts, qint64 len, const
         m_colors.edited(start + shift, len, inserted);
         shift += inserted - len;
     }
-    applyContent(after, pos, removed, added);
-    setAnchorAndPosition(pos + added, pos + added);
+    applyContent(after, ChangeSpan{pos, removed, added}, pos + added, pos + added);
 }
 
 void PlainTextView::restore(const TextContent& newContent) {
@@ -122,8 +121,8 @@ void PlainTextView::restore(const TextContent& newContent) {
                    ChangeSpan{0, before.length(), newContent.length()}, ViewUndoStack::Kind::Other,
                    m_position);
     m_colors.clear();
-    applyContent(newContent, 0, before.length(), newContent.length());
-    setAnchorAndPosition(m_anchor, m_position);
+    applyContent(newContent, ChangeSpan{0, before.length(), newContent.length()}, m_anchor,
+                 m_position);
 }
 
 void PlainTextView::applyEdit(qint64 pos, qint64 removed, const QString& text, EditKind kind) {
@@ -141,20 +140,22 @@ void PlainTextView::applyEdit(qint64 pos, qint64 removed, const QString& text, E
     m_undo->record(ViewState{before, m_colors, m_anchor, m_position},
                    ChangeSpan{pos, removed, added}, kind, pos + added);
     m_colors.edited(pos, removed, added);
-    applyContent(after, pos, removed, added);
-    setAnchorAndPosition(pos + added, pos + added);
+    applyContent(after, ChangeSpan{pos, removed, added}, pos + added, pos + added);
 }
 
-void PlainTextView::applyContent(const TextContent& newContent, qint64 pos, qint64 removed,
-                                 qint64 added) {
+void PlainTextView::applyContent(const TextContent& newContent, const ChangeSpan& change,
+                                 qint64 anchor, qint64 position) {
     const TextContent before = content();
-    const qint64 firstLine = before.lineOf(pos);
-    const qint64 lastLine = before.lineOf(pos + removed);
+    const qint64 firstLine = before.lineOf(change.pos);
+    const qint64 lastLine = before.lineOf(change.pos + change.removed);
+    const qint64 oldAnchor = m_anchor;
+    const qint64 oldPosition = m_position;
     m_buffer.restore(newContent);
     m_layouts->linesChanged(firstLine, lastLine, newContent.lineCount() - before.lineCount());
     m_lastTopValid = false;
-    m_anchor = content().snapped(m_anchor);
-    m_position = content().snapped(m_position);
+    m_anchor = content().snapped(anchor);
+    m_position = content().snapped(position);
+    m_preferredX = -1;
     if (m_topLine >= content().lineCount()) {
         m_topLine = content().lineCount() - 1;
         m_topRow = 0;
@@ -164,9 +165,10 @@ void PlainTextView::applyContent(const TextContent& newContent, qint64 pos, qint
     // Lines below the edit move when it adds or removes rows.
     const bool rowsMoved =
         newContent.lineCount() != before.lineCount() || m_layouts->wrapWidth() > 0;
-    updateLines(firstLine, content().lineOf(pos + added), rowsMoved);
-    emit contentsChanged(pos, removed, added);
-    PlainTextAccessible::textChanged(this, before, pos, removed, added);
+    updateLines(firstLine, content().lineOf(change.pos + change.added), rowsMoved);
+    emit contentsChanged(change.pos, change.removed, change.added);
+    PlainTextAccessible::textChanged(this, before, change.pos, change.removed, change.added);
+    selectionMoved(oldAnchor, oldPosition);
 }
 
 // --- Undo -----------------------------------------------------------------
@@ -199,8 +201,7 @@ void PlainTextView::undoOrRedo(bool redo) {
     ViewState state{content(), m_colors, m_anchor, m_position};
     const ChangeSpan change = redo ? m_undo->redo(state) : m_undo->undo(state);
     m_colors = state.colors;
-    applyContent(state.content, change.pos, change.removed, change.added);
-    setAnchorAndPosition(state.anchor, state.position);
+    applyContent(state.content, change, state.anchor, state.position);
 }
 
 // --- Caret and selection --------------------------------------------------

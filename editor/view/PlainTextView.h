@@ -178,8 +178,10 @@ private:
 
     // Editing core.
     void applyEdit(qint64 pos, qint64 removed, const QString& text, EditKind kind);
-    void applyContent(const TextContent& content, qint64 pos, qint64 removed, qint64 added);
-    void afterChange(qint64 pos, qint64 removed, qint64 added, qint64 oldLines);
+    // Makes `content` the text, `change` away from the current one, with the
+    // caret and anchor placed after it; repaints and tells of both.
+    void applyContent(const TextContent& content, const ChangeSpan& change, qint64 anchor,
+                      qint64 position);
     void typeText(const QString& text);
     void deleteBackward(bool word);
     void deleteForward(bool word);
@@ -220,15 +222,11 @@ private:
 
     // Mouse, clipboard, drag and drop.
     QMimeData* mimeForSelection() const;
-    void insertFromMime(const QMimeData* mime);
     void setPrimarySelection();
     bool inSelection(qint64 pos) const;
     void startDrag();
     void autoScroll();
     QMenu* makeContextMenu();
-
-    // Accessibility.
-    void notifyAccessibleCaret();
 
     TextBuffer m_buffer;
     std::unique_ptr<LineLayoutCache> m_layouts;

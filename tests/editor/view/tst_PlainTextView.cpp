@@ -335,9 +335,15 @@ void tst_PlainTextView::editGroupIsOneStep() {
     QCOMPARE(m_view->content().toString(), QStringLiteral("a dog, a dog"));
     m_view->undo();
     QCOMPARE(marked(*m_view), QStringLiteral("a cat, a cat|"));
-    // restore() is an edit too.
+    // restore() is an edit too; a caret past the new text's end moves to it,
+    // which the view tells after the change, with the new place.
+    QSignalSpy caretMoves(m_view, &PlainTextView::cursorPositionChanged);
+    qint64 caretSeen = -1;
+    connect(m_view, &PlainTextView::contentsChanged, this, [&] { caretSeen = m_view->position(); });
     m_view->restore(TextContent(QStringLiteral("new\ntext")));
     QCOMPARE(m_view->content().toString(), QStringLiteral("new\r\ntext"));
+    QCOMPARE(caretSeen, qint64(9));
+    QCOMPARE(caretMoves.count(), 1);
     m_view->undo();
     QCOMPARE(m_view->content().toString(), QStringLiteral("a cat, a cat"));
 }
