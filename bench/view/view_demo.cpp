@@ -34,8 +34,9 @@ void fill(PlainTextView& view, const QString& path) {
     const QString text = view.content().toString();
     view.setColorRun(text.indexOf(QStringLiteral("this")), 4, Qt::red);
     view.setColorRun(text.indexOf(QStringLiteral("that")), 4, QColor(0, 128, 0));
+    // From inside the long line over two line breaks.
     const qint64 start = text.indexOf(QStringLiteral("goes on"));
-    view.setSelection(start, 30);
+    view.setSelection(start, text.indexOf(QStringLiteral("word")) - start);
 }
 
 } // namespace
