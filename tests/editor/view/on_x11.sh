@@ -6,7 +6,9 @@
 # usage: on_x11.sh PROGRAM [TEST FUNCTIONS...]
 set -eu
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-exec xvfb-run -a dbus-run-session -- sh -c '
+# xvfb-run -a takes the first free display from its start number, which two
+# runs starting together would both take: start from one of our own.
+exec xvfb-run -a -n $((100 + $$ % 800)) dbus-run-session -- sh -c '
     gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
         --method org.a11y.Bus.GetAddress >/dev/null
     exec "$@"' sh "$@"
