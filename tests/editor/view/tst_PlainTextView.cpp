@@ -64,6 +64,12 @@ void typeInto(QWidget* target, const QString& text) {
                             Qt::NoModifier);
 }
 
+// Empties the events QTestAccessibility kept (its clearEvents() leaks them).
+void forgetAccessibleEvents() {
+    qDeleteAll(QTestAccessibility::events());
+    QTestAccessibility::clearEvents();
+}
+
 void press(QWidget* target, const QKeySequence& keys) {
     QTest::keySequence(target, keys);
 }
@@ -124,6 +130,7 @@ void tst_PlainTextView::init() {
 void tst_PlainTextView::cleanup() {
     delete m_view;
     m_view = nullptr;
+    forgetAccessibleEvents();
 }
 
 QWidget* tst_PlainTextView::target() {
@@ -874,7 +881,7 @@ void tst_PlainTextView::accessibleEditsAndEvents() {
         QSKIP("no accessibility bus: tst_PlainTextView_x11 runs this");
     QTestAccessibility::initialize();
     setMarked(*m_view, QStringLiteral("ab|c"));
-    QTestAccessibility::clearEvents();
+    forgetAccessibleEvents();
     typeInto(target(), QStringLiteral("X"));
     QAccessibleTextInsertEvent insert(m_view, 2, QStringLiteral("X"));
     QVERIFY(QTestAccessibility::containsEvent(&insert));
@@ -884,7 +891,7 @@ void tst_PlainTextView::accessibleEditsAndEvents() {
     QAccessibleEditableTextInterface* editable =
         QAccessible::queryAccessibleInterface(m_view)->editableTextInterface();
     QVERIFY(editable);
-    QTestAccessibility::clearEvents();
+    forgetAccessibleEvents();
     editable->deleteText(0, 2);
     QCOMPARE(m_view->content().toString(), QStringLiteral("Xc"));
     QAccessibleTextRemoveEvent remove(m_view, 0, QStringLiteral("ab"));
@@ -895,7 +902,7 @@ void tst_PlainTextView::accessibleEditsAndEvents() {
     editable->insertText(3, QStringLiteral("!"));
     QCOMPARE(m_view->content().toString(), QStringLiteral("YZc!"));
 
-    QTestAccessibility::clearEvents();
+    forgetAccessibleEvents();
     press(target(), QKeySequence(QStringLiteral("Shift+Left")));
     QAccessibleTextSelectionEvent selection(m_view, 3, 4);
     selection.setCursorPosition(3);
@@ -903,7 +910,7 @@ void tst_PlainTextView::accessibleEditsAndEvents() {
 
     // Replacing a large text reports only the start of what went and came.
     m_view->setPlainText(QString(100000, QLatin1Char('a')));
-    QTestAccessibility::clearEvents();
+    forgetAccessibleEvents();
     m_view->restore(TextContent(QString(90000, QLatin1Char('b'))));
     bool reported = false;
     for (QAccessibleEvent* event : QTestAccessibility::events()) {
@@ -915,7 +922,7 @@ void tst_PlainTextView::accessibleEditsAndEvents() {
         reported = true;
     }
     QVERIFY(reported);
-    QTestAccessibility::clearEvents();
+    forgetAccessibleEvents();
 }
 
 QTEST_MAIN(tst_PlainTextView)
