@@ -28,6 +28,10 @@ class QTextLine;
 // the input method) so its caches, colour runs and undo history follow it;
 // each one emits contentsChanged() with the span it changed.
 //
+// The editing keys (Ctrl+Z, Ctrl+Y, Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A) are the
+// view's own while it has the focus: it claims them before menu shortcuts,
+// as Qt's text widgets do.
+//
 // Vertical scrolling counts lines: the scroll bar's value is the first line
 // in view, and a wrapped line may be shown from one of its later rows. Exact
 // visual row counts lay out every line and are made only on request
@@ -40,8 +44,8 @@ public:
     explicit PlainTextView(QWidget* parent = nullptr);
     ~PlainTextView() override;
 
-    // The text. setBuffer() and load() start afresh: caret at 0, no undo
-    // history, no colour runs.
+    // The text. setBuffer(), load() and setPlainText() start afresh: caret
+    // at 0, no undo history, no colour runs.
     const TextBuffer& buffer() const { return m_buffer; }
     const TextContent& content() const { return m_buffer.content(); }
     void setBuffer(TextBuffer&& buffer);
@@ -54,8 +58,8 @@ public:
     void replaceRanges(const QList<qint64>& starts, qint64 len, const QString& text);
     // Puts `text` in place of the selection.
     void insertText(const QString& text);
-    // Makes `content` the text, as one undoable step; the caret stays where
-    // it was as far as the new text allows.
+    // Makes `content` the text, as one undoable step without colour runs;
+    // the caret stays where it was as far as the new text allows.
     void restore(const TextContent& content);
 
     // Undo and redo of the view's own history. Edits between beginEditGroup()
@@ -92,8 +96,8 @@ public:
     void paste();
     bool canPaste() const;
 
-    // Look (the font is the widget's font).
-    // Tab stops every `pixels`.
+    // Look: the font is the widget's font. Tab stops every `pixels` (until
+    // set, every 8 spaces of the font).
     void setTabDistance(qreal pixels);
     qreal tabDistance() const;
     QColor backgroundColor() const;
