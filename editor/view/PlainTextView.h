@@ -230,6 +230,9 @@ private:
     bool inSelection(qint64 pos) const;
     void startDrag();
     void autoScroll();
+    // Extends a mouse selection to `pos`, by words or lines after a double
+    // or triple click.
+    void selectTo(qint64 pos);
     QMenu* makeContextMenu();
 
     TextBuffer m_buffer;

@@ -367,7 +367,7 @@ void PlainTextView::mousePressEvent(QMouseEvent* event) {
     } else if (event->modifiers() & Qt::ShiftModifier) {
         moveCaret(pos, true);
         m_selecting = true;
-    } else if (inSelection(pos) && !m_readOnly) {
+    } else if (inSelection(pos)) {
         m_mightDrag = true;
         m_pressPos = pos;
     } else {
@@ -412,24 +412,27 @@ void PlainTextView::mouseMoveEvent(QMouseEvent* event) {
         m_scrollTimer.stop();
     else if (!m_scrollTimer.isActive())
         m_scrollTimer.start(50, this);
-    qint64 pos = charFromPos(point);
-    if (m_wordAnchorStart >= 0) {
-        // After a double or triple click the selection grows by words or lines.
-        qint64 start = pos;
-        qint64 end = pos;
-        if (m_selectLines) {
-            start = content().lineStart(content().lineOf(pos));
-            end = content().lineStart(content().lineOf(pos) + 1);
-        } else {
-            CaretRules::wordAround(content(), pos, start, end);
-        }
-        if (start < m_wordAnchorStart)
-            setAnchorAndPosition(m_wordAnchorEnd, start);
-        else
-            setAnchorAndPosition(m_wordAnchorStart, std::max(end, m_wordAnchorEnd));
+    selectTo(charFromPos(point));
+}
+
+void PlainTextView::selectTo(qint64 pos) {
+    if (m_wordAnchorStart < 0) {
+        moveCaret(pos, true);
         return;
     }
-    moveCaret(pos, true);
+    // After a double or triple click the selection grows by words or lines.
+    qint64 start = pos;
+    qint64 end = pos;
+    if (m_selectLines) {
+        start = content().lineStart(content().lineOf(pos));
+        end = content().lineStart(content().lineOf(pos) + 1);
+    } else {
+        CaretRules::wordAround(content(), pos, start, end);
+    }
+    if (start < m_wordAnchorStart)
+        setAnchorAndPosition(m_wordAnchorEnd, start);
+    else
+        setAnchorAndPosition(m_wordAnchorStart, std::max(end, m_wordAnchorEnd));
 }
 
 void PlainTextView::autoScroll() {
@@ -443,7 +446,7 @@ void PlainTextView::autoScroll() {
     else if (point.y() >= viewport()->height())
         setTop(stepRows(RowPlace{m_topLine, m_topRow}, 1));
     const QPoint inside(point.x(), std::clamp(point.y(), 0, viewport()->height() - 1));
-    moveCaret(charFromPos(inside), true);
+    selectTo(charFromPos(inside));
 }
 
 void PlainTextView::mouseReleaseEvent(QMouseEvent* event) {
@@ -512,7 +515,9 @@ void PlainTextView::startDrag() {
     const qint64 start = selectionStart();
     const qint64 length = selectionLength();
     m_dropCaret = -1;
-    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    // A read-only text lends a copy of its selection.
+    const Qt::DropActions actions = m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+    const Qt::DropAction action = drag->exec(actions, m_readOnly ? Qt::CopyAction : Qt::MoveAction);
     // A move to another widget takes the text away here; a move inside this
     // view was done by the drop.
     if (action == Qt::MoveAction && drag->target() != viewport() && !m_readOnly) {

@@ -405,6 +405,22 @@ void tst_PlainTextView::mouseMultipleClicks() {
     QCOMPARE(marked(*m_view), QStringLiteral("one two\nthree ^four|\nfive"));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, inFour);
     QCOMPARE(marked(*m_view), QStringLiteral("one two\n^three four\n|five"));
+    // Dragging on after a double-click selects whole words.
+    setMarked(*m_view, QStringLiteral("|one two\nthree four\nfive"));
+    const QPoint inTwo = m_view->posFromChar(5) + QPoint(1, 3);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, inTwo);
+    QMouseEvent again(QEvent::MouseButtonDblClick, inTwo, viewport->mapToGlobal(inTwo),
+                      Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &again);
+    const QPoint inThree = m_view->posFromChar(11) + QPoint(1, 3);
+    QMouseEvent drag(QEvent::MouseMove, inThree, viewport->mapToGlobal(inThree), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drag);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, inThree);
+    QCOMPARE(marked(*m_view), QStringLiteral("one ^two\nthree| four\nfive"));
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, inFour);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, inFour);
+    QCOMPARE(marked(*m_view), QStringLiteral("one two\n^three four\n|five"));
     // Triple-click and Delete remove the whole line in one undo step.
     press(target(), QKeySequence(Qt::Key_Delete));
     QCOMPARE(marked(*m_view), QStringLiteral("one two\n|five"));
