@@ -10,7 +10,7 @@ CONFIGURE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release)
 PACKAGES="cmake g++ ninja-build ccache lld qt6-base-dev qt6-svg-dev libqt6sql6-sqlite libsqlite3-dev \
 xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils qpdf imagemagick xdotool \
 libsodium-dev pkg-config libical-dev python3-vobject file desktop-file-utils appstream \
-shared-mime-info xdg-utils libfile-mimeinfo-perl man-db"
+shared-mime-info xdg-utils libfile-mimeinfo-perl man-db dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi"
 # scripts/package also needs these; set-up for running and testing does not.
 PACKAGING_PACKAGES="dpkg-dev lintian"
 # scripts/fuzz also needs clang with libFuzzer and the sanitizer runtimes.

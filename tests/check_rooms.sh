@@ -13,6 +13,7 @@ cd "${1:-$(dirname "$0")/..}"
 ROOMS='
 platform
 editor/text
+editor/view
 editor/core
 editor/search editor/print editor/crypto
 editor/tools

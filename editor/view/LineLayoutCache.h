@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTextLayout>
+
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+class TextContent;
+
+// The laid-out lines of a text, one QTextLayout per logical line, made on
+// first use and kept for the most recently used lines only (a view lays out
+// the lines it shows, never the whole text).
+//
+// Every row of a line is one row height tall, at y = row * rowHeight() in the
+// line's layout, so a line is rows() * rowHeight() pixels high. Lines wrap at
+// wrapWidth() pixels when it is positive.
+class LineLayoutCache {
+public:
+    explicit LineLayoutCache(std::size_t capacity = 1024);
+
+    void setFont(const QFont& font);
+    const QFont& font() const { return m_font; }
+    // Tab stops every `pixels`; until set, every 8 spaces of the font.
+    void setTabDistance(qreal pixels);
+    qreal tabDistance() const { return m_tabDistance; }
+    // 0 or less: no wrapping.
+    void setWrapWidth(qreal pixels);
+    qreal wrapWidth() const { return m_wrapWidth; }
+    int rowHeight() const { return m_rowHeight; }
+
+    // Text being composed by an input method, shown inside line `line` at
+    // `column` with `formats` (positions in `text`; an empty text removes it).
+    void setPreedit(qint64 line, int column, const QString& text,
+                    const QList<QTextLayout::FormatRange>& formats);
+
+    // The layout of line `line` of `content`, valid until the next call.
+    QTextLayout* layout(const TextContent& content, qint64 line);
+    // Number of rows line `line` takes.
+    int rows(const TextContent& content, qint64 line) { return layout(content, line)->lineCount(); }
+
+    // Follows an edit of lines [first, last] (numbers before it) that changed
+    // the number of lines by `delta`.
+    void linesChanged(qint64 first, qint64 last, qint64 delta);
+    void clear();
+
+    // The widest line laid out so far, in pixels.
+    qreal widestLine() const { return m_widest; }
+    // Layouts made since the cache was created (for tests and benchmarks).
+    qint64 layoutsMade() const { return m_layoutsMade; }
+
+private:
+    struct Entry {
+        qint64 line;
+        std::unique_ptr<QTextLayout> layout;
+    };
+    using Lru = std::list<Entry>;
+
+    std::unique_ptr<QTextLayout> makeLayout(const TextContent& content, qint64 line);
+    void drop(qint64 line);
+
+    std::size_t m_capacity;
+    Lru m_lru; // most recently used first
+    std::unordered_map<qint64, Lru::iterator> m_index;
+    QFont m_font;
+    qreal m_tabDistance = 0;
+    bool m_tabDistanceSet = false;
+    qreal m_wrapWidth = 0;
+    int m_rowHeight = 1;
+    qreal m_widest = 0;
+    qint64 m_layoutsMade = 0;
+    qint64 m_preeditLine = -1;
+    int m_preeditColumn = 0;
+    QString m_preeditText;
+    QList<QTextLayout::FormatRange> m_preeditFormats;
+};
