@@ -5,9 +5,12 @@
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
-CONFIGURE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release)
+# clang builds the suite in half the processor time of g++: most of it is
+# the test programs reading the shared precompiled Qt headers, which clang
+# loads on demand where g++ reads them whole.
+CONFIGURE_OPTIONS=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release)
 
-PACKAGES="cmake g++ ninja-build ccache lld qt6-base-dev qt6-svg-dev libqt6sql6-sqlite libsqlite3-dev \
+PACKAGES="cmake g++ clang ninja-build ccache lld qt6-base-dev qt6-svg-dev libqt6sql6-sqlite libsqlite3-dev \
 xvfb xauth fonts-dejavu-core fonts-liberation poppler-utils qpdf imagemagick xdotool \
 libsodium-dev pkg-config libical-dev python3-vobject file desktop-file-utils appstream \
 shared-mime-info xdg-utils libfile-mimeinfo-perl man-db dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi"
@@ -18,7 +21,7 @@ FUZZ_PACKAGES="clang libclang-rt-dev"
 
 if [ "${SANITIZE:-0}" = 1 ]; then
     # clang's sanitizer runtimes, and llvm-symbolizer for file and line in reports.
-    PACKAGES="$PACKAGES clang libclang-rt-dev llvm"
+    PACKAGES="$PACKAGES libclang-rt-dev llvm"
     BUILD="$ROOT/build-sanitize"
     # Light optimisation and line tables keep the stack traces exact.
     CONFIGURE_OPTIONS=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -53,7 +56,7 @@ build_suite() {
     # Paths relative to the checkout, so that ccache serves every clone.
     export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
     # Lets ccache serve compiles that use the tests' precompiled header.
-    export CCACHE_SLOPPINESS="pch_defines,time_macros"
+    export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
     if [ ! -f "$BUILD/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$BUILD" -G Ninja "${CONFIGURE_OPTIONS[@]}" >/dev/null || exit 1
     fi
