@@ -1,0 +1,183 @@
+// A text box shows plain documents in the editor's own view and rich text in
+// the toolkit's document; a plain box that must take formats goes rich with
+// its text, selection and undo intact.
+#include "PlainTextView.h"
+#include "RichTextBox.h"
+#include "UndoHistory.h"
+#include "UserInput.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool showsPlainView(const RichTextBox& box) {
+    const auto* view = box.findChild<PlainTextView*>();
+    return view && !box.findChild<QPlainTextEdit*>();
+}
+
+bool showsRichDocument(const RichTextBox& box) {
+    return box.findChild<QPlainTextEdit*>() && !box.findChild<PlainTextView*>();
+}
+
+const QByteArray RedRtf = "{\\rtf1{\\colortbl;\\red200\\green0\\blue0;}\\cf1 red\\cf0 }";
+
+} // namespace
+
+class tst_TextBoxSides : public QObject {
+    Q_OBJECT
+private slots:
+    void documentKindChoosesSide_data();
+    void documentKindChoosesSide();
+    void takingFormatsGoesRich_data();
+    void takingFormatsGoesRich();
+    void bigPlainFileLaysOutOnlyWhatShows();
+    void saveKeepsBytes_data();
+    void saveKeepsBytes();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_TextBoxSides::documentKindChoosesSide_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("text file") << QByteArray("one\ntwo\n") << int(RichTextBox::rtfRTF) << true;
+    QTest::newRow("RTF file") << RedRtf << int(RichTextBox::rtfRTF) << false;
+    QTest::newRow("RTF file read as text") << RedRtf << int(RichTextBox::rtfText) << true;
+}
+
+void tst_TextBoxSides::documentKindChoosesSide() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
+    QFETCH(bool, plain);
+    RichTextBox box;
+    QVERIFY(showsPlainView(box)); // a new document is plain
+    const QString path = m_dir.filePath("file");
+    QVERIFY(writeFile(path, bytes));
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    QVERIFY(box.LoadFile(path, type));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(showsPlainView(box), plain);
+    QCOMPARE(showsRichDocument(box), !plain);
+    box.setText("plain again");
+    QVERIFY(showsPlainView(box));
+    QCOMPARE(box.Text(), QStringLiteral("plain again"));
+}
+
+using BoxChange = std::function<void(RichTextBox&)>;
+Q_DECLARE_METATYPE(BoxChange)
+
+// What a plain document cannot hold makes it rich: one Change, the same
+// text and selection, and one undo gives back exactly the text before.
+void tst_TextBoxSides::takingFormatsGoesRich_data() {
+    QTest::addColumn<BoxChange>("change");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<int>("selStart"); // after the change; -1: not checked
+    QTest::addColumn<int>("selLength");
+    QTest::newRow("formatted text pasted")
+        << BoxChange([](RichTextBox& box) { box.setSelRTF(QString::fromLatin1(RedRtf)); })
+        << QStringLiteral("abc\r\nred\r\nghi") << 8 << 0;
+    QTest::newRow("a right-aligned paragraph")
+        << BoxChange([](RichTextBox& box) { box.setSelAlignment(1); })
+        << QStringLiteral("abc\r\ndef\r\nghi") << 5 << 3;
+    QTest::newRow("the content of a rich box") << BoxChange([](RichTextBox& box) {
+        RichTextBox source;
+        source.setSelRTF(QString::fromLatin1(RedRtf));
+        box.takeTextFrom(source);
+    }) << QStringLiteral("red") << -1 << 0;
+}
+
+void tst_TextBoxSides::takingFormatsGoesRich() {
+    QFETCH(BoxChange, change);
+    QFETCH(QString, textAfter);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    RichTextBox box;
+    UndoHistory history;
+    connect(&box, &RichTextBox::Change, &box, [&] {
+        if (history.TrackChanges)
+            history.record(box.undoElement());
+    });
+    box.setText("abc\r\ndef\r\nghi");
+    box.setSelStart(5);
+    box.setSelLength(3);
+    box.setSelColor(Qt::blue);
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    change(box);
+    QCOMPARE(changes.size(), 1);
+    QVERIFY(showsRichDocument(box));
+    QCOMPARE(box.Text(), textAfter);
+    if (selStart >= 0) {
+        QCOMPARE(box.SelStart(), selStart);
+        QCOMPARE(box.SelLength(), selLength);
+    }
+    QVERIFY(history.Undo(box));
+    QCOMPARE(box.Text(), QStringLiteral("abc\r\ndef\r\nghi"));
+    box.setSelStart(5);
+    box.setSelLength(3);
+    QCOMPARE(box.SelColor(), QColor(Qt::blue));
+    QVERIFY(history.Redo(box));
+    QCOMPARE(box.Text(), textAfter);
+}
+
+// A file of 200 000 lines opens in the view, which lays out only the lines
+// it shows, also when the caret goes to the end.
+void tst_TextBoxSides::bigPlainFileLaysOutOnlyWhatShows() {
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes += "line " + QByteArray::number(i) + "\n";
+    const QString path = m_dir.filePath("big.txt");
+    QVERIFY(writeFile(path, bytes));
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(box.LoadFile(path));
+    QVERIFY(showsPlainView(box));
+    const auto* view = box.findChild<PlainTextView*>();
+    QTest::keyClick(keyTarget(&box), Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCOMPARE(box.SelStart(), box.TextLen());
+    QCOMPARE(box.GetLineFromChar(box.SelStart()), 200000);
+    QVERIFY2(view->layoutsMade() < 1000, qPrintable(QString::number(view->layoutsMade())));
+}
+
+// Plain text is written back as the text with CR LF breaks in UTF-8,
+// whatever the file held.
+void tst_TextBoxSides::saveKeepsBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << QByteArray("a\r\nb");
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("Windows-1252") << QByteArray("caf\xe9") << QByteArray("caf\xc3\xa9");
+}
+
+void tst_TextBoxSides::saveKeepsBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    const QString path = m_dir.filePath("in.txt");
+    const QString copy = m_dir.filePath("out.txt");
+    QVERIFY(writeFile(path, bytes));
+    RichTextBox box;
+    QVERIFY(box.LoadFile(path));
+    QVERIFY(box.SaveFile(copy, RichTextBox::rtfText));
+    QCOMPARE(readFile(copy), saved);
+}
+
+QTEST_MAIN(tst_TextBoxSides)
+#include "tst_TextBoxSides.moc"
