@@ -75,9 +75,12 @@ class PlainTextBox::Operation {
 public:
     explicit Operation(PlainTextBox* box) : m_box(box) { ++m_box->m_group; }
     ~Operation() {
+        // An operation inside another makes its change part of the outer one.
+        if (m_force)
+            m_box->m_changePending = true;
         if (--m_box->m_group > 0)
             return;
-        if (m_box->m_changePending || m_force) {
+        if (m_box->m_changePending) {
             m_box->m_changePending = false;
             m_box->finishChange();
             emit m_box->q->Change();
