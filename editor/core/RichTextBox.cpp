@@ -491,6 +491,8 @@ public:
     }
 
     void applySelectionPalette() {
+        if (plain)
+            plain->view()->setHideSelection(selectionHidden);
         if (paletteHidesSelection == selectionHidden)
             return;
         paletteHidesSelection = selectionHidden;
@@ -1359,12 +1361,11 @@ bool RichTextBox::CanRedo() const {
 }
 
 void RichTextBox::HideSelection(bool hide) {
-    d->plain->view()->setHideSelection(hide);
     if (hide == d->selectionHidden)
         return;
     d->selectionHidden = hide;
-    // A palette change costs a full repaint: it is applied once the caller
-    // is done, so hiding and showing again within one command costs nothing.
+    // A palette change (or the view's highlight) costs a full repaint: it is applied once the
+    // caller is done, so hiding and showing again within one command costs nothing.
     QTimer::singleShot(0, this, [this] { d->applySelectionPalette(); });
 }
 

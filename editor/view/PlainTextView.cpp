@@ -257,6 +257,8 @@ void PlainTextView::selectAll() {
 }
 
 void PlainTextView::setHideSelection(bool hide) {
+    if (hide == m_hideSelection)
+        return;
     m_hideSelection = hide;
     viewport()->update();
 }
