@@ -6,6 +6,7 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 #include "TextBuffer.h"
+#include "TextMatcher.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -156,10 +157,6 @@ bool isEditingKey(const QKeyEvent& key) {
         return (!key.text().isEmpty() && key.text().at(0).isPrint()) ||
                key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut);
     }
-}
-
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
 // The plain text layout with paragraph alignment: Qt's plain text layout
@@ -1260,8 +1257,8 @@ int RichTextBox::Find(const QString& text, int start, int end, int options) {
             const int pos = from + int(hit);
             if (options & rtfWholeWord) {
                 const int after = pos + int(text.size());
-                if ((pos > 0 && isWordChar(d->text.at(pos - 1))) ||
-                    (after < total && isWordChar(d->text.at(after))))
+                if ((pos > 0 && TextMatcher::isWordChar(d->text.at(pos - 1))) ||
+                    (after < total && TextMatcher::isWordChar(d->text.at(after))))
                     continue;
             }
             if (!(options & rtfNoHighlight)) {
