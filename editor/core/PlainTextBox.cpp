@@ -308,6 +308,7 @@ void PlainTextBox::setSelColor(const QColor& color) {
     }
     m_view->setColorRun(m_view->selectionStart(), m_view->selectionLength(), color);
     m_colorsTouched = true;
+    noteChange(selStart(), selLength(), selLength());
 }
 
 // --- Colours -------------------------------------------------------------------
@@ -347,6 +348,8 @@ void PlainTextBox::colorRanges(const QList<int>& starts, int length, const QColo
         colors.set(start, length, color);
     }
     setColors(colors.runs());
+    const int end = std::min(starts.constLast() + length, m_text.length());
+    noteChange(starts.constFirst(), end - starts.constFirst(), end - starts.constFirst());
 }
 
 void PlainTextBox::restoreColors() {
@@ -357,8 +360,10 @@ void PlainTextBox::restoreColors() {
     ColorRuns colors(m_view->colorRuns());
     for (const ColorRun& mark : m_marks.runs())
         colors.set(mark.start, mark.length, mark.color);
+    const qint64 from = m_marks.runs().constFirst().start, to = m_marks.runs().constLast().end();
     m_marks.clear();
     setColors(colors.runs());
+    noteChange(int(from), int(to - from), int(to - from));
 }
 
 // --- Edits ---------------------------------------------------------------------

@@ -3,10 +3,13 @@
 // its text, selection and undo intact.
 #include "PlainTextView.h"
 #include "RichTextBox.h"
+#include "RichTextFonts.h"
 #include "UndoHistory.h"
 #include "UserInput.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -44,6 +47,8 @@ private slots:
     void documentKindChoosesSide();
     void takingFormatsGoesRich_data();
     void takingFormatsGoesRich();
+    void plainUndoGivesBackColours_data();
+    void plainUndoGivesBackColours();
     void bigPlainFileLaysOutOnlyWhatShows();
     void saveKeepsBytes_data();
     void saveKeepsBytes();
@@ -133,6 +138,82 @@ void tst_TextBoxSides::takingFormatsGoesRich() {
     QCOMPARE(box.SelColor(), QColor(Qt::blue));
     QVERIFY(history.Redo(box));
     QCOMPARE(box.Text(), textAfter);
+}
+
+namespace {
+
+void selectText(RichTextBox& box, const QString& text) {
+    box.setSelStart(int(box.Text().indexOf(text)));
+    box.setSelLength(int(text.size()));
+}
+
+void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+}
+
+} // namespace
+
+// Each change of a plain document with marked and coloured words, made as
+// its command or the user makes it, is undone to exactly the text and
+// colours before it and redone to exactly those after it.
+void tst_TextBoxSides::plainUndoGivesBackColours_data() {
+    QTest::addColumn<BoxChange>("change");
+    QTest::newRow("type over a marked word") << BoxChange([](RichTextBox& box) {
+        selectText(box, "two");
+        pressKey(Qt::Key_Z);
+    });
+    QTest::newRow("backspace after a blue letter") << BoxChange([](RichTextBox& box) {
+        box.setSelStart(int(box.Text().indexOf("blue")) + 1);
+        pressKey(Qt::Key_Backspace);
+    });
+    QTest::newRow("paste over marked and blue text") << BoxChange([](RichTextBox& box) {
+        QGuiApplication::clipboard()->setText("pasted\nlines");
+        selectText(box, "two blue");
+        pressKey(Qt::Key_V, Qt::ControlModifier);
+    });
+    QTest::newRow("replace all") << BoxChange([](RichTextBox& box) {
+        box.ReplaceRanges({0, int(box.Text().indexOf("two", 4))}, 3, "x");
+    });
+    QTest::newRow("mark more") << BoxChange(
+        [](RichTextBox& box) { box.ColorRanges({int(box.Text().indexOf("blue"))}, 4, Qt::red); });
+    QTest::newRow("restore the colours")
+        << BoxChange([](RichTextBox& box) { box.RestoreColors(); });
+    QTest::newRow("convert a selection of three colours") << BoxChange([](RichTextBox& box) {
+        box.SelectAll();
+        box.ConvertSelection([](const QString& run) { return run.toUpper() + "!"; });
+    });
+    QTest::newRow("new text over it all")
+        << BoxChange([](RichTextBox& box) { box.setText("plain now"); });
+}
+
+void tst_TextBoxSides::plainUndoGivesBackColours() {
+    QFETCH(BoxChange, change);
+    RichTextBox box;
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    UndoHistory history;
+    connect(&box, &RichTextBox::Change, &box, [&] {
+        if (history.TrackChanges)
+            history.record(box.undoElement());
+    });
+    box.setText("two and\r\ntwo blue words");
+    selectText(box, "blue");
+    box.setSelColor(Qt::blue);
+    box.ColorRanges({0, int(box.Text().indexOf("two", 4))}, 3, Qt::red);
+    const QString textBefore = box.Text();
+    const QStringList formatsBefore = formatRunsOf(&box);
+    change(box);
+    QVERIFY(showsPlainView(box));
+    const QString textAfter = box.Text();
+    const QStringList formatsAfter = formatRunsOf(&box);
+    QVERIFY(history.Undo(box));
+    QCOMPARE(box.Text(), textBefore);
+    QCOMPARE(formatRunsOf(&box), formatsBefore);
+    QVERIFY(history.Redo(box));
+    QCOMPARE(box.Text(), textAfter);
+    QCOMPARE(formatRunsOf(&box), formatsAfter);
 }
 
 // A file of 200 000 lines opens in the view, which lays out only the lines
