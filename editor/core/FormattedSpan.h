@@ -21,4 +21,6 @@ struct FormattedSpan {
     bool plain = false;
     QString text;
     QList<ColorRun> colors;
+    // The marked runs, with the colour each had before it was marked.
+    QList<ColorRun> marks;
 };

@@ -170,11 +170,13 @@ void PlainTextBox::finishChange() {
         c.ChangeInserted = newLength - m_changeHead - m_changeTail;
     }
     // Colours need the spans for an exact undo; plain text alone does not.
-    if (m_colorsTouched || !m_colorsBefore.isEmpty() || !colors.isEmpty()) {
+    if (m_colorsTouched || !m_colorsBefore.isEmpty() || !colors.isEmpty() ||
+        !m_marksBefore.isEmpty() || !m_marks.isEmpty()) {
         auto before = std::make_shared<FormattedSpan>();
         before->plain = true;
         before->text = m_textBefore.mid(c.ChangeStart, c.ChangeRemoved);
         before->colors = runsWithin(m_colorsBefore, c.ChangeStart, c.ChangeRemoved);
+        before->marks = runsWithin(m_marksBefore, c.ChangeStart, c.ChangeRemoved);
         c.Before = before;
         c.After = span(c.ChangeStart, c.ChangeInserted);
     }
@@ -186,6 +188,7 @@ void PlainTextBox::finishChange() {
     m_colorsTouched = false;
     m_textBefore = m_text;
     m_colorsBefore = colors;
+    m_marksBefore = m_marks.runs();
 }
 
 void PlainTextBox::checkSelChange() {
@@ -206,6 +209,7 @@ std::shared_ptr<FormattedSpan> PlainTextBox::span(int start, int length) const {
     kept->plain = true;
     kept->text = m_text.mid(start, length);
     kept->colors = runsWithin(m_view->colorRuns(), start, length);
+    kept->marks = runsWithin(m_marks.runs(), start, length);
     return kept;
 }
 
@@ -416,11 +420,21 @@ void PlainTextBox::undoReplace(int start, int length, const QString& text,
     Operation operation(this);
     if (length > 0 || !text.isEmpty())
         m_view->replace(start, length, text);
+    const int newLength = int(text.size());
     ColorRuns colors(m_view->colorRuns());
-    colors.set(start, int(TextSnapshot(text).length()), NoColor);
+    colors.set(start, newLength, NoColor);
     for (const ColorRun& run : kept.colors)
         colors.set(start + run.start, run.length, run.color);
     setColors(colors.runs());
+    // The marks go back too, so that restoreColors still knows them.
+    m_marks.set(start, newLength, QColor());
+    QList<ColorRun> marks;
+    for (const ColorRun& mark : m_marks.runs())
+        if (mark.color.isValid())
+            marks.append(mark);
+    m_marks = ColorRuns(marks);
+    for (const ColorRun& mark : kept.marks)
+        m_marks.set(start + mark.start, mark.length, mark.color);
     operation.forceChange();
 }
 

@@ -95,6 +95,7 @@ private:
     TextSnapshot m_text;       // the logical text, kept in step with every edit
     TextSnapshot m_textBefore; // the text when the last Change was raised
     QList<ColorRun> m_colorsBefore;
+    QList<ColorRun> m_marksBefore;
     UndoElement m_lastChange;
     int m_group = 0;
     bool m_changePending = false;

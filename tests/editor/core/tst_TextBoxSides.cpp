@@ -201,6 +201,7 @@ void tst_TextBoxSides::plainUndoGivesBackColours() {
     box.setText("two and\r\ntwo blue words");
     selectText(box, "blue");
     box.setSelColor(Qt::blue);
+    const QStringList formatsUnmarked = formatRunsOf(&box);
     box.ColorRanges({0, int(box.Text().indexOf("two", 4))}, 3, Qt::red);
     const QString textBefore = box.Text();
     const QStringList formatsBefore = formatRunsOf(&box);
@@ -214,6 +215,10 @@ void tst_TextBoxSides::plainUndoGivesBackColours() {
     QVERIFY(history.Redo(box));
     QCOMPARE(box.Text(), textAfter);
     QCOMPARE(formatRunsOf(&box), formatsAfter);
+    // After the undo the marks are known again: restoring leaves the blue word.
+    QVERIFY(history.Undo(box));
+    box.RestoreColors();
+    QCOMPARE(formatRunsOf(&box), formatsUnmarked);
 }
 
 // A file of 200 000 lines opens in the view, which lays out only the lines
