@@ -50,6 +50,7 @@ private slots:
     void plainUndoGivesBackColours_data();
     void plainUndoGivesBackColours();
     void bigPlainFileLaysOutOnlyWhatShows();
+    void wrappedRowsAreCountedOnce();
     void saveKeepsBytes_data();
     void saveKeepsBytes();
 
@@ -241,6 +242,31 @@ void tst_TextBoxSides::bigPlainFileLaysOutOnlyWhatShows() {
     QCOMPARE(box.SelStart(), box.TextLen());
     QCOMPARE(box.GetLineFromChar(box.SelStart()), 200000);
     QVERIFY2(view->layoutsMade() < 1000, qPrintable(QString::number(view->layoutsMade())));
+}
+
+// The status bar asks for the caret's row and the row count after every
+// key: with wrapping on, only the lines an edit touched are laid out again.
+void tst_TextBoxSides::wrappedRowsAreCountedOnce() {
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("line %1 with some words to wrap at the edge of the box\r\n").arg(i);
+    RichTextBox box;
+    box.resize(200, 300);
+    box.setRightMargin(0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setText(text);
+    const int rows = box.GetLineCount();
+    QVERIFY(rows > 5000);
+    const auto* view = box.findChild<PlainTextView*>();
+    const qint64 layouts = view->layoutsMade();
+    QTest::keyClick(keyTarget(&box), Qt::Key_X);
+    QCOMPARE(box.GetLineCount(), rows);
+    QCOMPARE(box.GetLineFromChar(box.SelStart()), 0);
+    QTest::keyClick(keyTarget(&box), Qt::Key_Return);
+    QCOMPARE(box.GetLineCount(), rows + 1);
+    QVERIFY2(view->layoutsMade() - layouts < 100,
+             qPrintable(QString::number(view->layoutsMade() - layouts)));
 }
 
 // Plain text is written back as the text with CR LF breaks in UTF-8,
