@@ -1,6 +1,7 @@
 // A text box shows plain documents in the editor's own view and rich text in
 // the toolkit's document; a plain box that must take formats goes rich with
 // its text, selection and undo intact.
+#include "BoxEditing.h"
 #include "PlainTextView.h"
 #include "RichTextBox.h"
 #include "RichTextFonts.h"
@@ -115,10 +116,7 @@ void tst_TextBoxSides::takingFormatsGoesRich() {
     QFETCH(int, selLength);
     RichTextBox box;
     UndoHistory history;
-    connect(&box, &RichTextBox::Change, &box, [&] {
-        if (history.TrackChanges)
-            history.record(box.undoElement());
-    });
+    recordChanges(box, history);
     box.setText("abc\r\ndef\r\nghi");
     box.setSelStart(5);
     box.setSelLength(3);
@@ -140,19 +138,6 @@ void tst_TextBoxSides::takingFormatsGoesRich() {
     QVERIFY(history.Redo(box));
     QCOMPARE(box.Text(), textAfter);
 }
-
-namespace {
-
-void selectText(RichTextBox& box, const QString& text) {
-    box.setSelStart(int(box.Text().indexOf(text)));
-    box.setSelLength(int(text.size()));
-}
-
-void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-}
-
-} // namespace
 
 // Each change of a plain document with marked and coloured words, made as
 // its command or the user makes it, is undone to exactly the text and
@@ -195,10 +180,7 @@ void tst_TextBoxSides::plainUndoGivesBackColours() {
     box.setFocus();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     UndoHistory history;
-    connect(&box, &RichTextBox::Change, &box, [&] {
-        if (history.TrackChanges)
-            history.record(box.undoElement());
-    });
+    recordChanges(box, history);
     box.setText("two and\r\ntwo blue words");
     selectText(box, "blue");
     box.setSelColor(Qt::blue);
