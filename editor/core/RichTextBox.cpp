@@ -1,7 +1,12 @@
 #include "RichTextBox.h"
 
+#include "FormattedSpan.h"
+#include "PlainTextBox.h"
+#include "PlainTextView.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
+#include "TextBuffer.h"
+#include "TextMatcher.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -154,10 +159,6 @@ bool isEditingKey(const QKeyEvent& key) {
     }
 }
 
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
 // The plain text layout with paragraph alignment: Qt's plain text layout
 // places every line at the left edge, so right-aligned and centred
 // paragraphs (from RTF, or SelAlignment) get their lines moved whenever a
@@ -195,15 +196,6 @@ private:
 
 } // namespace
 
-// A span of formatted text with `lead` characters before the changed span
-// and `trail` after it (a deletion is kept with some text around it, since
-// the box cannot tell beforehand how much a key takes out).
-struct FormattedSpan {
-    QTextDocumentFragment fragment;
-    int lead = 0;
-    int trail = 0;
-};
-
 class RichTextBox::Private {
 public:
     explicit Private(RichTextBox* owner) : q(owner) {}
@@ -211,6 +203,11 @@ public:
     class OwnEdit;
 
     RichTextBox* q;
+    // The widget of the side not in use waits here, out of the box.
+    std::unique_ptr<QWidget> shelf = std::make_unique<QWidget>();
+    // Plain text shows in our own view; rich text in the toolkit's document.
+    std::unique_ptr<PlainTextBox> plain;
+    bool isPlain = true;
     QTextDocument* doc = nullptr;
     AlignedTextLayout* layout = nullptr;
     TextSnapshot text; // the logical text, kept in step with every edit
@@ -455,6 +452,8 @@ public:
     void applyWrap() {
         q->m_edit->setLineWrapMode(rightMargin >= NoWrapMargin ? QPlainTextEdit::NoWrap
                                                                : QPlainTextEdit::WidgetWidth);
+        if (plain)
+            plain->setWrap(rightMargin < NoWrapMargin);
         markAllRowsUnknown();
     }
 
@@ -489,6 +488,8 @@ public:
     }
 
     void applySelectionPalette() {
+        if (plain)
+            plain->view()->setHideSelection(selectionHidden);
         if (paletteHidesSelection == selectionHidden)
             return;
         paletteHidesSelection = selectionHidden;
@@ -536,6 +537,86 @@ public:
         layout->setAlignWidth(q->m_edit->viewport()->width() - 2 * doc->documentMargin());
         applyWrap();
     }
+
+    // Puts `active` in the box and the other side's widget on the shelf,
+    // keeping the focus in the box.
+    void showSide(QWidget* active, QWidget* inactive) {
+        const QWidget* focus = QApplication::focusWidget();
+        const bool focused = focus && (focus == inactive || inactive->isAncestorOf(focus));
+        auto* box = static_cast<QVBoxLayout*>(q->layout());
+        box->removeWidget(inactive);
+        inactive->setParent(shelf.get());
+        active->setParent(q);
+        box->addWidget(active);
+        active->show();
+        q->setFocusProxy(active);
+        if (focused)
+            active->setFocus();
+    }
+
+    // The plain document goes over to the rich side with its text, colours
+    // and selection, as no change of its own.
+    void becomeRich() {
+        if (!isPlain)
+            return;
+        const TextSnapshot kept = plain->snapshot();
+        const QList<ColorRun> colors = plain->view()->colorRuns();
+        const qint64 anchor = plain->view()->anchor(), position = plain->view()->position();
+        ++ownEdit;
+        bulkEdit = true;
+        setPlainContent(kept.toString());
+        bulkEdit = false;
+        text = kept;
+        QTextCursor cursor(doc);
+        ForwardPositions startsAt(this), endsAt(this);
+        for (const ColorRun& run : colors) {
+            QTextCharFormat format;
+            format.setForeground(run.color);
+            cursor.setPosition(startsAt.toQt(int(run.start)));
+            cursor.setPosition(endsAt.toQt(int(run.end())), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+        doc->clearUndoRedoStacks();
+        --ownEdit;
+        changing = changePending = false;
+        dropKept();
+        rich = true;
+        lastChange = plain->lastChange();
+        isPlain = false;
+        showSide(q->m_edit, plain->view());
+        QTextCursor selection(doc);
+        selection.setPosition(toQt(int(anchor)));
+        selection.setPosition(toQt(int(position)), QTextCursor::KeepAnchor);
+        q->m_edit->setTextCursor(selection);
+        lastSelStart = q->SelStart();
+        lastSelLength = q->SelLength();
+        plain->clear();
+    }
+
+    // The rich document gives way to a plain one; the plain side reports its
+    // next whole-text replacement as replacing this formatted text.
+    void becomePlain() {
+        if (isPlain)
+            return;
+        const int oldLength = text.length();
+        auto before = std::make_shared<FormattedSpan>(FormattedSpan{fragment(0, oldLength)});
+        ++ownEdit;
+        bulkEdit = true;
+        setPlainContent(QString());
+        bulkEdit = false;
+        text = TextSnapshot();
+        --ownEdit;
+        changing = changePending = false;
+        dropKept();
+        isPlain = true;
+        plain->replacing(oldLength, before);
+        showSide(plain->view(), q->m_edit);
+    }
+
+    void replaceWithColors(int start, int length, const QString& text,
+                           const QList<ColorRun>& colors);
+
+    const TextSnapshot& textNow() const { return isPlain ? plain->snapshot() : text; }
 
     // Row of a Qt position within its block's layout (0 when not laid out).
     static int rowInBlock(const QTextBlock& block, int qtPos) {
@@ -590,6 +671,23 @@ private:
     bool m_forceChange = false;
 };
 
+void RichTextBox::Private::replaceWithColors(int start, int length, const QString& text,
+                                             const QList<ColorRun>& colors) {
+    OwnEdit edit(this);
+    QTextCursor cursor(doc);
+    cursor.setPosition(toQt(start));
+    cursor.setPosition(toQt(start + length), QTextCursor::KeepAnchor);
+    cursor.insertText(withCrLf(text), QTextCharFormat());
+    for (const ColorRun& run : colors) {
+        QTextCharFormat format;
+        format.setForeground(run.color);
+        cursor.setPosition(toQt(start + int(run.start)));
+        cursor.setPosition(toQt(start + int(run.end())), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    edit.forceChange();
+}
+
 RichTextBox::RichTextBox(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>(this)) {
     m_edit = new PlainEdit(this);
     m_edit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -618,6 +716,13 @@ RichTextBox::RichTextBox(QWidget* parent) : QWidget(parent), d(std::make_unique<
     m_edit->viewport()->setAcceptDrops(true);
     d->lastSelStart = 0;
     d->lastSelLength = 0;
+    // A new box holds a plain document.
+    d->plain = std::make_unique<PlainTextBox>(this);
+    PlainTextView* view = d->plain->view();
+    view->setFont(m_edit->font());
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    d->showSide(view, m_edit);
 }
 
 RichTextBox::~RichTextBox() {
@@ -628,57 +733,69 @@ RichTextBox::~RichTextBox() {
     m_edit->removeEventFilter(this);
     m_edit->viewport()->removeEventFilter(this);
     delete m_edit;
+    PlainTextView* view = d->plain->view();
+    view->removeEventFilter(this);
+    view->viewport()->removeEventFilter(this);
+    d->plain.reset();
 }
 
 // --- Text and selection ------------------------------------------------------
 
 QString RichTextBox::Text() const {
-    return d->text.toString();
+    return d->textNow().toString();
 }
 
 void RichTextBox::setText(const QString& text) {
-    Private::OwnEdit edit(d.get(), true);
-    d->setPlainContent(text);
-    edit.forceChange();
+    d->becomePlain();
+    d->plain->setText(text);
 }
 
 int RichTextBox::TextLen() const {
-    return d->text.length();
+    return d->textNow().length();
 }
 
 TextSnapshot RichTextBox::snapshot() const {
-    return d->text;
+    return d->textNow();
 }
 
 UndoElement RichTextBox::undoElement() const {
+    const UndoElement& last = d->isPlain ? d->plain->lastChange() : d->lastChange;
     UndoElement element;
     element.SelStart = SelStart();
     element.TextLen = TextLen();
-    element.Text = d->text;
-    element.ChangeStart = d->lastChange.ChangeStart;
-    element.ChangeRemoved = d->lastChange.ChangeRemoved;
-    element.ChangeInserted = d->lastChange.ChangeInserted;
-    element.Before = d->lastChange.Before;
-    element.After = d->lastChange.After;
+    element.Text = d->textNow();
+    element.ChangeStart = last.ChangeStart;
+    element.ChangeRemoved = last.ChangeRemoved;
+    element.ChangeInserted = last.ChangeInserted;
+    element.Before = last.Before;
+    element.After = last.After;
     return element;
 }
 
 int RichTextBox::SelStart() const {
+    if (d->isPlain)
+        return d->plain->selStart();
     return d->fromQt(m_edit->textCursor().selectionStart());
 }
 
 void RichTextBox::setSelStart(int pos) {
+    if (d->isPlain)
+        return d->plain->setSelStart(pos);
     QTextCursor cursor = m_edit->textCursor();
     cursor.setPosition(d->toQt(pos));
     m_edit->setTextCursor(cursor);
 }
 
 int RichTextBox::SelLength() const {
+    if (d->isPlain)
+        return d->plain->selLength();
     const QTextCursor cursor = m_edit->textCursor();
     return d->fromQt(cursor.selectionEnd()) - d->fromQt(cursor.selectionStart());
 }
 
 void RichTextBox::setSelLength(int len) {
+    if (d->isPlain)
+        return d->plain->setSelLength(len);
     const int start = SelStart();
     QTextCursor cursor = m_edit->textCursor();
     cursor.setPosition(d->toQt(start));
@@ -687,10 +804,14 @@ void RichTextBox::setSelLength(int len) {
 }
 
 QString RichTextBox::SelText() const {
+    if (d->isPlain)
+        return d->plain->selText();
     return toLogical(m_edit->textCursor().selectedText());
 }
 
 void RichTextBox::setSelText(const QString& text) {
+    if (d->isPlain)
+        return d->plain->setSelText(text);
     d->keepSelection();
     Private::OwnEdit edit(d.get());
     QTextCursor cursor = m_edit->textCursor();
@@ -699,11 +820,17 @@ void RichTextBox::setSelText(const QString& text) {
 }
 
 QColor RichTextBox::SelColor() const {
+    if (d->isPlain) {
+        const QColor color = d->plain->selColor();
+        return color.isValid() ? color : ForeColor();
+    }
     const QBrush brush = m_edit->textCursor().charFormat().foreground();
     return brush.style() == Qt::NoBrush ? ForeColor() : brush.color();
 }
 
 void RichTextBox::setSelColor(const QColor& color) {
+    if (d->isPlain)
+        return d->plain->setSelColor(color);
     d->keepSelection(true);
     Private::OwnEdit edit(d.get());
     QTextCharFormat format;
@@ -714,12 +841,21 @@ void RichTextBox::setSelColor(const QColor& color) {
 }
 
 QString RichTextBox::SelRTF() const {
+    if (d->isPlain) {
+        const TextContent& content = d->plain->content();
+        const int start = SelStart(), end = start + SelLength();
+        // The copy counts a line break as one character.
+        return RtfWriter::write(*d->plain->formattedCopy(m_edit->font()),
+                                int(start - content.lineOf(start)), int(end - content.lineOf(end)),
+                                m_edit->font());
+    }
     const QTextCursor cursor = m_edit->textCursor();
     return RtfWriter::write(*d->doc, cursor.selectionStart(), cursor.selectionEnd(),
                             m_edit->font());
 }
 
 void RichTextBox::setSelRTF(const QString& rtf) {
+    d->becomeRich();
     d->keepSelection();
     Private::OwnEdit edit(d.get());
     QTextDocument scratch;
@@ -734,6 +870,8 @@ void RichTextBox::setSelRTF(const QString& rtf) {
 }
 
 void RichTextBox::ColorRanges(const QList<int>& starts, int length, const QColor& color) {
+    if (d->isPlain)
+        return d->plain->colorRanges(starts, length, color);
     if (starts.isEmpty() || length <= 0)
         return;
     d->keepBefore(starts.constFirst(), starts.constLast() + length, true);
@@ -760,6 +898,8 @@ void RichTextBox::ColorRanges(const QList<int>& starts, int length, const QColor
 }
 
 void RichTextBox::RestoreColors() {
+    if (d->isPlain)
+        return d->plain->restoreColors();
     const QList<Private::Run> colored = d->coloredRuns();
     if (colored.isEmpty())
         return;
@@ -784,6 +924,8 @@ void RichTextBox::RestoreColors() {
 }
 
 void RichTextBox::ReplaceRanges(const QList<int>& starts, int length, const QString& text) {
+    if (d->isPlain)
+        return d->plain->replaceRanges(starts, length, text);
     if (starts.isEmpty())
         return;
     d->keepBefore(starts.constFirst(), starts.constLast() + length, true);
@@ -807,6 +949,8 @@ void RichTextBox::ReplaceRanges(const QList<int>& starts, int length, const QStr
 }
 
 void RichTextBox::editAsOneChange(const std::function<void()>& edit) {
+    if (d->isPlain)
+        return d->plain->editAsOneChange(edit);
     d->keepBefore(0, TextLen(), true);
     {
         Private::OwnEdit group(d.get());
@@ -820,6 +964,23 @@ void RichTextBox::editAsOneChange(const std::function<void()>& edit) {
 
 void RichTextBox::undoReplace(int start, int length, const QString& text,
                               const FormattedSpan* formatted) {
+    // A span goes back to the side that kept it: a plain span over the whole
+    // text makes the document plain again, a rich one makes it rich.
+    if (formatted && !formatted->plain)
+        d->becomeRich();
+    else if (formatted && start == 0 && length == TextLen())
+        d->becomePlain();
+    if (d->isPlain) {
+        if (formatted && formatted->plain && formatted->text == text)
+            d->plain->undoReplace(start, length, text, *formatted);
+        else
+            UndoTextTarget::undoReplace(start, length, text, nullptr);
+        return;
+    }
+    if (formatted && formatted->plain) {
+        d->replaceWithColors(start, length, text, formatted->colors);
+        return;
+    }
     if (!formatted || !d->fits(*formatted, start, length, text)) {
         UndoTextTarget::undoReplace(start, length, text, nullptr);
         return;
@@ -837,6 +998,8 @@ void RichTextBox::undoReplace(int start, int length, const QString& text,
 }
 
 void RichTextBox::ConvertSelection(const std::function<QString(const QString&)>& convert) {
+    if (d->isPlain)
+        return d->plain->convertSelection(convert);
     const QTextCursor selection = m_edit->textCursor();
     const int from = selection.selectionStart(), to = selection.selectionEnd();
     if (from == to)
@@ -879,6 +1042,8 @@ void RichTextBox::ConvertSelection(const std::function<QString(const QString&)>&
 void RichTextBox::takeTextFrom(RichTextBox& source) {
     if (&source == this)
         return;
+    d->becomeRich();
+    source.d->becomeRich();
     d->keepBefore(0, TextLen(), true);
     const int oldLength = TextLen();
     Private::OwnEdit edit(d.get());
@@ -899,6 +1064,8 @@ void RichTextBox::takeTextFrom(RichTextBox& source) {
 }
 
 int RichTextBox::SelAlignment() const {
+    if (d->isPlain)
+        return 0;
     const Qt::Alignment alignment = m_edit->textCursor().blockFormat().alignment();
     if (alignment & Qt::AlignRight)
         return 1;
@@ -908,6 +1075,9 @@ int RichTextBox::SelAlignment() const {
 }
 
 void RichTextBox::setSelAlignment(int alignment) {
+    if (d->isPlain && alignment != 1 && alignment != 2)
+        return;
+    d->becomeRich();
     Private::OwnEdit edit(d.get());
     QTextBlockFormat format;
     format.setAlignment(alignment == 1   ? Qt::AlignRight
@@ -923,6 +1093,12 @@ QFont RichTextBox::Font() const {
 }
 
 void RichTextBox::setFont(const QFont& font) {
+    if (d->isPlain) {
+        m_edit->setFont(font);
+        d->doc->setDefaultFont(font);
+        return d->plain->setFont(font);
+    }
+    d->plain->view()->setFont(font);
     Private::OwnEdit edit(d.get());
     m_edit->setFont(font);
     d->doc->setDefaultFont(font);
@@ -938,6 +1114,7 @@ void RichTextBox::setForeColor(const QColor& color) {
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Text, color);
     m_edit->setPalette(palette);
+    d->plain->view()->setTextColor(color);
 }
 
 QColor RichTextBox::BackColor() const {
@@ -948,6 +1125,7 @@ void RichTextBox::setBackColor(const QColor& color) {
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Base, color);
     m_edit->setPalette(palette);
+    d->plain->view()->setBackgroundColor(color);
 }
 
 int RichTextBox::RightMargin() const {
@@ -965,6 +1143,7 @@ bool RichTextBox::Locked() const {
 
 void RichTextBox::setLocked(bool locked) {
     m_edit->setReadOnly(locked);
+    d->plain->view()->setReadOnly(locked);
 }
 
 // --- Files -------------------------------------------------------------------
@@ -982,6 +1161,15 @@ bool RichTextBox::LoadFile(const QString& path, int type, QString* error) {
             *error = file.errorString();
         return false;
     }
+    if (type != rtfRTF || !RtfReader::looksLikeRtf(bytes)) {
+        d->becomePlain();
+        TextBuffer buffer;
+        buffer.loadBytes(bytes);
+        setFileFormat(rtfText, buffer.format());
+        d->plain->setBuffer(std::move(buffer));
+        return true;
+    }
+    d->becomeRich();
     Private::OwnEdit edit(d.get(), true);
     if (type == rtfRTF && RtfReader::looksLikeRtf(bytes)) {
         d->doc->setUndoRedoEnabled(false);
@@ -1016,6 +1204,11 @@ void RichTextBox::setFileFormat(int type, const TextFileFormat& format) {
 }
 
 QByteArray RichTextBox::rtfBytes() const {
+    if (d->isPlain) {
+        const std::unique_ptr<QTextDocument> copy = d->plain->formattedCopy(m_edit->font());
+        return RtfWriter::write(*copy, 0, copy->characterCount() - 1, m_edit->font(), true)
+            .toLatin1();
+    }
     return RtfWriter::write(*d->doc, 0, d->doc->characterCount() - 1, m_edit->font(), true)
         .toLatin1();
 }
@@ -1044,6 +1237,13 @@ int RichTextBox::Find(const QString& text, int start, int end, int options) {
         return -1;
     if (end < 0 || end > total)
         end = total;
+    if (d->isPlain) {
+        const int hit =
+            d->plain->find(text, start, end, options & rtfMatchCase, options & rtfWholeWord);
+        if (hit >= 0 && !(options & rtfNoHighlight))
+            d->plain->select(hit, int(text.size()));
+        return hit;
+    }
     const Qt::CaseSensitivity cs =
         (options & rtfMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
     // Searched in windows of the text, overlapping by the length of the word,
@@ -1057,8 +1257,8 @@ int RichTextBox::Find(const QString& text, int start, int end, int options) {
             const int pos = from + int(hit);
             if (options & rtfWholeWord) {
                 const int after = pos + int(text.size());
-                if ((pos > 0 && isWordChar(d->text.at(pos - 1))) ||
-                    (after < total && isWordChar(d->text.at(after))))
+                if ((pos > 0 && TextMatcher::isWordChar(d->text.at(pos - 1))) ||
+                    (after < total && TextMatcher::isWordChar(d->text.at(after))))
                     continue;
             }
             if (!(options & rtfNoHighlight)) {
@@ -1076,11 +1276,15 @@ int RichTextBox::Find(const QString& text, int start, int end, int options) {
 // --- Lines -------------------------------------------------------------------
 
 int RichTextBox::GetLineCount() const {
+    if (d->isPlain)
+        return d->plain->lineCount();
     d->layOutRows();
     return std::max(d->doc->lineCount(), 1);
 }
 
 int RichTextBox::LineIndex(int line) const {
+    if (d->isPlain)
+        return d->plain->lineIndex(line);
     d->layOutRows();
     if (line < 0)
         line = GetLineFromChar(SelStart());
@@ -1096,6 +1300,8 @@ int RichTextBox::LineIndex(int line) const {
 }
 
 int RichTextBox::GetLineFromChar(int pos) const {
+    if (d->isPlain)
+        return d->plain->lineFromChar(pos);
     d->layOutRows();
     const int qtPos = d->toQt(pos);
     const QTextBlock block = d->doc->findBlock(qtPos);
@@ -1103,6 +1309,8 @@ int RichTextBox::GetLineFromChar(int pos) const {
 }
 
 int RichTextBox::GetFirstVisibleLine() const {
+    if (d->isPlain)
+        return d->plain->firstVisibleLine();
     d->layOutRows();
     const QTextCursor top = m_edit->cursorForPosition(QPoint(0, 0));
     const QTextBlock block = top.block();
@@ -1112,16 +1320,22 @@ int RichTextBox::GetFirstVisibleLine() const {
 // --- Clipboard and state -----------------------------------------------------
 
 void RichTextBox::Cut() {
+    if (d->isPlain)
+        return d->plain->cut();
     d->keepSelection();
     Private::OwnEdit edit(d.get());
     m_edit->cut();
 }
 
 void RichTextBox::Copy() {
+    if (d->isPlain)
+        return d->plain->view()->copy();
     m_edit->copy();
 }
 
 void RichTextBox::Paste() {
+    if (d->isPlain)
+        return d->plain->paste();
     d->keepSelection();
     Private::OwnEdit edit(d.get());
     m_edit->paste();
@@ -1132,10 +1346,14 @@ bool RichTextBox::CanPaste() const {
 }
 
 bool RichTextBox::CanUndo() const {
+    if (d->isPlain)
+        return d->plain->view()->canUndo();
     return d->doc->isUndoAvailable();
 }
 
 bool RichTextBox::CanRedo() const {
+    if (d->isPlain)
+        return d->plain->view()->canRedo();
     return d->doc->isRedoAvailable();
 }
 
@@ -1143,12 +1361,14 @@ void RichTextBox::HideSelection(bool hide) {
     if (hide == d->selectionHidden)
         return;
     d->selectionHidden = hide;
-    // A palette change costs a full repaint: it is applied once the caller
-    // is done, so hiding and showing again within one command costs nothing.
+    // A palette change (or the view's highlight) costs a full repaint: it is applied once the
+    // caller is done, so hiding and showing again within one command costs nothing.
     QTimer::singleShot(0, this, [this] { d->applySelectionPalette(); });
 }
 
 void RichTextBox::SelectAll() {
+    if (d->isPlain)
+        return d->plain->view()->selectAll();
     m_edit->selectAll();
 }
 
@@ -1184,47 +1404,66 @@ long RichTextBox::SendMessage(int message, long wParam, long /*lParam*/) {
 }
 
 bool RichTextBox::Overwrite() const {
+    if (d->isPlain)
+        return d->plain->view()->overwriteMode();
     return m_edit->overwriteMode();
 }
 
 void RichTextBox::setOverwrite(bool overwrite) {
+    d->plain->view()->setOverwriteMode(overwrite);
     m_edit->setOverwriteMode(overwrite);
 }
 
 QPoint RichTextBox::PosFromChar(int pos) const {
+    if (d->isPlain) {
+        PlainTextView* view = d->plain->view();
+        return view->viewport()->mapTo(this, view->posFromChar(pos));
+    }
     QTextCursor cursor(d->doc);
     cursor.setPosition(d->toQt(pos));
     return m_edit->viewport()->mapTo(this, m_edit->cursorRect(cursor).topLeft());
 }
 
 int RichTextBox::CharFromPos(QPoint point) const {
-    const QWidget* view = m_edit->viewport();
+    const QWidget* view = d->isPlain ? d->plain->view()->viewport() : m_edit->viewport();
     QPoint inView = view->mapFrom(this, point);
     inView.setX(std::clamp(inView.x(), 0, std::max(0, view->width() - 1)));
     inView.setY(std::clamp(inView.y(), 0, std::max(0, view->height() - 1)));
+    if (d->isPlain)
+        return int(d->plain->view()->charFromPos(inView));
     return d->fromQt(m_edit->cursorForPosition(inView).position());
 }
 
 qreal RichTextBox::TabStopPoints() const {
+    if (d->isPlain)
+        return d->plain->view()->tabDistance() * 72.0 / m_edit->logicalDpiX();
     return m_edit->tabStopDistance() * 72.0 / m_edit->logicalDpiX();
 }
 
 std::unique_ptr<QTextDocument> RichTextBox::formattedCopy() const {
+    if (d->isPlain)
+        return d->plain->formattedCopy(m_edit->font());
     return std::unique_ptr<QTextDocument>(d->doc->clone());
 }
 
 // --- Events ------------------------------------------------------------------
 
 bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
+    const PlainTextView* view = d->plain ? d->plain->view() : nullptr;
+    // The text widget of either side, and the viewport it draws the text in.
+    const bool isText = watched == m_edit || (view && watched == view);
+    const bool isViewport = watched == m_edit->viewport() || (view && watched == view->viewport());
     switch (event->type()) {
     case QEvent::KeyPress: {
-        if (watched != m_edit)
+        if (!isText)
             break;
         auto* key = static_cast<QKeyEvent*>(event);
         int code = key->key();
         emit KeyDown(code, shiftState(key->modifiers()));
         if (code == 0)
             return true;
+        if (watched != m_edit)
+            break;
         if (isEditingKey(*key))
             d->keepSelection();
         if (isShiftEnter(*key)) {
@@ -1250,15 +1489,16 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::FocusIn:
-        if (watched == m_edit)
+        if (isText)
             emit GotFocus();
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
-        if (watched != m_edit->viewport())
+        if (!isViewport)
             break;
         auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint point = m_edit->viewport()->mapTo(this, mouse->position().toPoint());
+        const QPoint point =
+            static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());
         const int button = buttonCode(mouse->button());
         const int shift = shiftState(mouse->modifiers());
         if (event->type() == QEvent::MouseButtonPress)
@@ -1270,7 +1510,7 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (watched == m_edit->viewport() && !localFiles(drag->mimeData()).isEmpty()) {
+        if (isViewport && !localFiles(drag->mimeData()).isEmpty()) {
             drag->acceptProposedAction();
             return true;
         }
@@ -1279,7 +1519,7 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const QStringList files = localFiles(drop->mimeData());
-        if (watched == m_edit->viewport() && !files.isEmpty()) {
+        if (isViewport && !files.isEmpty()) {
             drop->acceptProposedAction();
             emit OLEDragDrop(files);
             return true;

@@ -46,6 +46,10 @@ void LineLayoutCache::setPreedit(qint64 line, int column, const QString& text,
     m_preeditFormats = formats;
     if (line >= 0)
         drop(line);
+    // The line's rows change with the composed text.
+    for (const qint64 changed : {m_preeditLine, line})
+        if (changed >= 0 && std::size_t(changed) < m_rowCounts.size())
+            m_rowCounts[std::size_t(changed)] = 0;
 }
 
 QTextLayout* LineLayoutCache::layout(const TextContent& content, qint64 line) {
@@ -61,6 +65,17 @@ QTextLayout* LineLayoutCache::layout(const TextContent& content, qint64 line) {
         m_lru.pop_back();
     }
     return m_lru.front().layout.get();
+}
+
+int LineLayoutCache::rows(const TextContent& content, qint64 line) {
+    if (m_wrapWidth <= 0 || line == m_preeditLine)
+        return layout(content, line)->lineCount();
+    if (m_rowCounts.size() != std::size_t(content.lineCount()))
+        m_rowCounts.assign(std::size_t(content.lineCount()), 0);
+    int& known = m_rowCounts[std::size_t(line)];
+    if (known == 0)
+        known = layout(content, line)->lineCount();
+    return known;
 }
 
 std::unique_ptr<QTextLayout> LineLayoutCache::makeLayout(const TextContent& content, qint64 line) {
@@ -122,9 +137,16 @@ void LineLayoutCache::linesChanged(qint64 first, qint64 last, qint64 delta) {
     }
     if (m_preeditLine > last)
         m_preeditLine += delta;
+    if (!m_rowCounts.empty() && std::size_t(last) < m_rowCounts.size() && first <= last) {
+        m_rowCounts.erase(m_rowCounts.begin() + first, m_rowCounts.begin() + last + 1);
+        m_rowCounts.insert(m_rowCounts.begin() + first, std::size_t(last - first + 1 + delta), 0);
+    } else {
+        m_rowCounts.clear();
+    }
 }
 
 void LineLayoutCache::clear() {
     m_lru.clear();
     m_index.clear();
+    m_rowCounts.clear();
 }

@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class TextContent;
 
@@ -38,8 +39,11 @@ public:
 
     // The layout of line `line` of `content`, valid until the next call.
     QTextLayout* layout(const TextContent& content, qint64 line);
-    // Number of rows line `line` takes.
-    int rows(const TextContent& content, qint64 line) { return layout(content, line)->lineCount(); }
+    // Number of rows line `line` takes. When wrapping, each line's count is
+    // kept after its first layout (until an edit of the line or a change of
+    // the font, tabs or width), so counting the rows of the whole text lays
+    // out each line once, not on every count.
+    int rows(const TextContent& content, qint64 line);
 
     // Follows an edit of lines [first, last] (numbers before it) that changed
     // the number of lines by `delta`.
@@ -62,7 +66,8 @@ private:
     void drop(qint64 line);
 
     std::size_t m_capacity;
-    Lru m_lru; // most recently used first
+    std::vector<int> m_rowCounts; // per line when wrapping; 0: not known yet
+    Lru m_lru;                    // most recently used first
     std::unordered_map<qint64, Lru::iterator> m_index;
     QFont m_font;
     qreal m_tabDistance = 0;

@@ -257,6 +257,8 @@ void PlainTextView::selectAll() {
 }
 
 void PlainTextView::setHideSelection(bool hide) {
+    if (hide == m_hideSelection)
+        return;
     m_hideSelection = hide;
     viewport()->update();
 }
@@ -630,6 +632,18 @@ qint64 PlainTextView::rowCount() {
 
 qint64 PlainTextView::firstVisibleRow() {
     return rowsBetween(RowPlace{0, 0}, RowPlace{m_topLine, m_topRow});
+}
+
+qint64 PlainTextView::rowOf(qint64 pos) {
+    return rowsBetween(RowPlace{0, 0}, placeOf(content().snapped(pos)));
+}
+
+qint64 PlainTextView::rowStart(qint64 row) {
+    const RowPlace place = stepRows(RowPlace{0, 0}, std::max<qint64>(0, row));
+    const qint64 start = content().lineStart(place.line);
+    if (place.row == 0)
+        return start;
+    return start + layoutOf(place.line)->lineAt(place.row).textStart();
 }
 
 // --- Painting -------------------------------------------------------------

@@ -134,6 +134,10 @@ public:
     // these lay out every line before them when wrapping.
     qint64 rowCount();
     qint64 firstVisibleRow();
+    // The visual row holding `pos`, and where row `row` starts (clamped to
+    // the rows there are); both lay out every line before theirs when wrapping.
+    qint64 rowOf(qint64 pos);
+    qint64 rowStart(qint64 row);
     // The caret rectangle in viewport pixels; empty when the caret's line is
     // out of view.
     QRect caretRect();

@@ -1,3 +1,4 @@
+#include "BoxEditing.h"
 #include "RichTextBox.h"
 #include "RichTextFonts.h"
 #include "TextRoundTrip.h"
@@ -306,10 +307,7 @@ void tst_RichTextBox::saveFilePlainText() {
 void tst_RichTextBox::undoWithRealBox() {
     RichTextBox box;
     UndoHistory history;
-    connect(&box, &RichTextBox::Change, &box, [&] {
-        if (history.TrackChanges)
-            history.record(box.undoElement());
-    });
+    recordChanges(box, history);
     box.setText("one two");
     box.setSelStart(3);
     box.setSelText("\r\n"); // "one\r\n two"
@@ -336,10 +334,7 @@ void tst_RichTextBox::undoWithRealBox() {
 void tst_RichTextBox::undoOfAWholeTextLoad() {
     RichTextBox box;
     UndoHistory history;
-    connect(&box, &RichTextBox::Change, &box, [&] {
-        if (history.TrackChanges)
-            history.record(box.undoElement());
-    });
+    recordChanges(box, history);
     box.setText("b\r\nA\r\n  c  ");
     box.setSelStart(3);
     box.setSelText("x");
@@ -612,15 +607,6 @@ QList<int> hitsOf(const RichTextBox& box, const QString& word) {
     return hits;
 }
 
-void selectText(RichTextBox& box, const QString& text) {
-    box.setSelStart(int(box.Text().indexOf(text)));
-    box.setSelLength(int(text.size()));
-}
-
-void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-}
-
 using BoxChange = std::function<void(RichTextBox&)>;
 
 } // namespace
@@ -686,10 +672,7 @@ void tst_RichTextBox::undoGivesBackFormats() {
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QVERIFY(box.LoadFile(VANTU_TEST_DATA "/rtf/words.rtf"));
     UndoHistory history;
-    connect(&box, &RichTextBox::Change, &box, [&] {
-        if (history.TrackChanges)
-            history.record(box.undoElement());
-    });
+    recordChanges(box, history);
     history.record(box.undoElement());
     change(box);
     // The last step alone is taken back: what was there before it.

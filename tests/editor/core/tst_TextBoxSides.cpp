@@ -1,0 +1,277 @@
+// A text box shows plain documents in the editor's own view and rich text in
+// the toolkit's document; a plain box that must take formats goes rich with
+// its text, selection and undo intact.
+#include "BoxEditing.h"
+#include "PlainTextView.h"
+#include "RichTextBox.h"
+#include "RichTextFonts.h"
+#include "UndoHistory.h"
+#include "UserInput.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool showsPlainView(const RichTextBox& box) {
+    const auto* view = box.findChild<PlainTextView*>();
+    return view && !box.findChild<QPlainTextEdit*>();
+}
+
+bool showsRichDocument(const RichTextBox& box) {
+    return box.findChild<QPlainTextEdit*>() && !box.findChild<PlainTextView*>();
+}
+
+const QByteArray RedRtf = "{\\rtf1{\\colortbl;\\red200\\green0\\blue0;}\\cf1 red\\cf0 }";
+
+} // namespace
+
+class tst_TextBoxSides : public QObject {
+    Q_OBJECT
+private slots:
+    void documentKindChoosesSide_data();
+    void documentKindChoosesSide();
+    void takingFormatsGoesRich_data();
+    void takingFormatsGoesRich();
+    void plainUndoGivesBackColours_data();
+    void plainUndoGivesBackColours();
+    void bigPlainFileLaysOutOnlyWhatShows();
+    void wrappedRowsAreCountedOnce();
+    void saveKeepsBytes_data();
+    void saveKeepsBytes();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_TextBoxSides::documentKindChoosesSide_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("text file") << QByteArray("one\ntwo\n") << int(RichTextBox::rtfRTF) << true;
+    QTest::newRow("RTF file") << RedRtf << int(RichTextBox::rtfRTF) << false;
+    QTest::newRow("RTF file read as text") << RedRtf << int(RichTextBox::rtfText) << true;
+}
+
+void tst_TextBoxSides::documentKindChoosesSide() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
+    QFETCH(bool, plain);
+    RichTextBox box;
+    QVERIFY(showsPlainView(box)); // a new document is plain
+    const QString path = m_dir.filePath("file");
+    QVERIFY(writeFile(path, bytes));
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    QVERIFY(box.LoadFile(path, type));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(showsPlainView(box), plain);
+    QCOMPARE(showsRichDocument(box), !plain);
+    box.setText("plain again");
+    QVERIFY(showsPlainView(box));
+    QCOMPARE(box.Text(), QStringLiteral("plain again"));
+}
+
+using BoxChange = std::function<void(RichTextBox&)>;
+Q_DECLARE_METATYPE(BoxChange)
+
+// What a plain document cannot hold makes it rich: one Change, the same
+// text and selection, and one undo gives back exactly the text before.
+void tst_TextBoxSides::takingFormatsGoesRich_data() {
+    QTest::addColumn<BoxChange>("change");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<int>("selStart"); // after the change; -1: not checked
+    QTest::addColumn<int>("selLength");
+    QTest::newRow("formatted text pasted")
+        << BoxChange([](RichTextBox& box) { box.setSelRTF(QString::fromLatin1(RedRtf)); })
+        << QStringLiteral("abc\r\nred\r\nghi") << 8 << 0;
+    QTest::newRow("a right-aligned paragraph")
+        << BoxChange([](RichTextBox& box) { box.setSelAlignment(1); })
+        << QStringLiteral("abc\r\ndef\r\nghi") << 5 << 3;
+    QTest::newRow("the content of a rich box") << BoxChange([](RichTextBox& box) {
+        RichTextBox source;
+        source.setSelRTF(QString::fromLatin1(RedRtf));
+        box.takeTextFrom(source);
+    }) << QStringLiteral("red") << -1 << 0;
+}
+
+void tst_TextBoxSides::takingFormatsGoesRich() {
+    QFETCH(BoxChange, change);
+    QFETCH(QString, textAfter);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    RichTextBox box;
+    UndoHistory history;
+    recordChanges(box, history);
+    box.setText("abc\r\ndef\r\nghi");
+    box.setSelStart(5);
+    box.setSelLength(3);
+    box.setSelColor(Qt::blue);
+    QSignalSpy changes(&box, &RichTextBox::Change);
+    change(box);
+    QCOMPARE(changes.size(), 1);
+    QVERIFY(showsRichDocument(box));
+    QCOMPARE(box.Text(), textAfter);
+    if (selStart >= 0) {
+        QCOMPARE(box.SelStart(), selStart);
+        QCOMPARE(box.SelLength(), selLength);
+    }
+    QVERIFY(history.Undo(box));
+    QCOMPARE(box.Text(), QStringLiteral("abc\r\ndef\r\nghi"));
+    box.setSelStart(5);
+    box.setSelLength(3);
+    QCOMPARE(box.SelColor(), QColor(Qt::blue));
+    QVERIFY(history.Redo(box));
+    QCOMPARE(box.Text(), textAfter);
+}
+
+// Each change of a plain document with marked and coloured words, made as
+// its command or the user makes it, is undone to exactly the text and
+// colours before it and redone to exactly those after it.
+void tst_TextBoxSides::plainUndoGivesBackColours_data() {
+    QTest::addColumn<BoxChange>("change");
+    QTest::newRow("type over a marked word") << BoxChange([](RichTextBox& box) {
+        selectText(box, "two");
+        pressKey(Qt::Key_Z);
+    });
+    QTest::newRow("backspace after a blue letter") << BoxChange([](RichTextBox& box) {
+        box.setSelStart(int(box.Text().indexOf("blue")) + 1);
+        pressKey(Qt::Key_Backspace);
+    });
+    QTest::newRow("paste over marked and blue text") << BoxChange([](RichTextBox& box) {
+        QGuiApplication::clipboard()->setText("pasted\nlines");
+        selectText(box, "two blue");
+        pressKey(Qt::Key_V, Qt::ControlModifier);
+    });
+    QTest::newRow("replace all") << BoxChange([](RichTextBox& box) {
+        box.ReplaceRanges({0, int(box.Text().indexOf("two", 4))}, 3, "x");
+    });
+    QTest::newRow("mark more") << BoxChange(
+        [](RichTextBox& box) { box.ColorRanges({int(box.Text().indexOf("blue"))}, 4, Qt::red); });
+    QTest::newRow("restore the colours")
+        << BoxChange([](RichTextBox& box) { box.RestoreColors(); });
+    QTest::newRow("convert a selection of three colours") << BoxChange([](RichTextBox& box) {
+        box.SelectAll();
+        box.ConvertSelection([](const QString& run) { return run.toUpper() + "!"; });
+    });
+    QTest::newRow("new text over it all")
+        << BoxChange([](RichTextBox& box) { box.setText("plain now"); });
+}
+
+void tst_TextBoxSides::plainUndoGivesBackColours() {
+    QFETCH(BoxChange, change);
+    RichTextBox box;
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    UndoHistory history;
+    recordChanges(box, history);
+    box.setText("two and\r\ntwo blue words");
+    selectText(box, "blue");
+    box.setSelColor(Qt::blue);
+    const QStringList formatsUnmarked = formatRunsOf(&box);
+    box.ColorRanges({0, int(box.Text().indexOf("two", 4))}, 3, Qt::red);
+    const QString textBefore = box.Text();
+    const QStringList formatsBefore = formatRunsOf(&box);
+    change(box);
+    QVERIFY(showsPlainView(box));
+    const QString textAfter = box.Text();
+    const QStringList formatsAfter = formatRunsOf(&box);
+    QVERIFY(history.Undo(box));
+    QCOMPARE(box.Text(), textBefore);
+    QCOMPARE(formatRunsOf(&box), formatsBefore);
+    QVERIFY(history.Redo(box));
+    QCOMPARE(box.Text(), textAfter);
+    QCOMPARE(formatRunsOf(&box), formatsAfter);
+    // After the undo the marks are known again: restoring leaves the blue word.
+    QVERIFY(history.Undo(box));
+    box.RestoreColors();
+    QCOMPARE(formatRunsOf(&box), formatsUnmarked);
+}
+
+// A file of 200 000 lines opens in the view, which lays out only the lines
+// it shows, also when the caret goes to the end.
+void tst_TextBoxSides::bigPlainFileLaysOutOnlyWhatShows() {
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes += "line " + QByteArray::number(i) + "\n";
+    const QString path = m_dir.filePath("big.txt");
+    QVERIFY(writeFile(path, bytes));
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(box.LoadFile(path));
+    QVERIFY(showsPlainView(box));
+    const auto* view = box.findChild<PlainTextView*>();
+    QTest::keyClick(keyTarget(&box), Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    QCOMPARE(box.SelStart(), box.TextLen());
+    QCOMPARE(box.GetLineFromChar(box.SelStart()), 200000);
+    QVERIFY2(view->layoutsMade() < 1000, qPrintable(QString::number(view->layoutsMade())));
+}
+
+// The status bar asks for the caret's row and the row count after every
+// key: with wrapping on, only the lines an edit touched are laid out again.
+void tst_TextBoxSides::wrappedRowsAreCountedOnce() {
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("line %1 with some words to wrap at the edge of the box\r\n").arg(i);
+    RichTextBox box;
+    box.resize(200, 300);
+    box.setRightMargin(0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setText(text);
+    const int rows = box.GetLineCount();
+    QVERIFY(rows > 5000);
+    const auto* view = box.findChild<PlainTextView*>();
+    const qint64 layouts = view->layoutsMade();
+    QTest::keyClick(keyTarget(&box), Qt::Key_X);
+    QCOMPARE(box.GetLineCount(), rows);
+    QCOMPARE(box.GetLineFromChar(box.SelStart()), 0);
+    QTest::keyClick(keyTarget(&box), Qt::Key_Return);
+    QCOMPARE(box.GetLineCount(), rows + 1);
+    QVERIFY2(view->layoutsMade() - layouts < 100,
+             qPrintable(QString::number(view->layoutsMade() - layouts)));
+}
+
+// Plain text is written back as the text with CR LF breaks in UTF-8,
+// whatever the file held.
+void tst_TextBoxSides::saveKeepsBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << QByteArray("a\r\nb");
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("Windows-1252") << QByteArray("caf\xe9") << QByteArray("caf\xc3\xa9");
+}
+
+void tst_TextBoxSides::saveKeepsBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    const QString path = m_dir.filePath("in.txt");
+    const QString copy = m_dir.filePath("out.txt");
+    QVERIFY(writeFile(path, bytes));
+    RichTextBox box;
+    QVERIFY(box.LoadFile(path));
+    QVERIFY(box.SaveFile(copy, RichTextBox::rtfText));
+    QCOMPARE(readFile(copy), saved);
+}
+
+QTEST_MAIN(tst_TextBoxSides)
+#include "tst_TextBoxSides.moc"
