@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString LineBreak = QStringLiteral("\r\n");
-
 // The colour meaning "none of its own" in the lists of colours text had.
 const QColor NoColor = QColor(Qt::transparent);
 
@@ -495,7 +493,7 @@ std::unique_ptr<QTextDocument> PlainTextBox::formattedCopy(const QFont& font) co
     document->setDefaultFont(font);
     QTextCursor cursor(document.get());
     QString text = m_text.toString();
-    text.replace(LineBreak, QStringLiteral("\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     cursor.insertText(text);
     for (const ColorRun& run : m_view->colorRuns()) {
         // A line break is one character there.
