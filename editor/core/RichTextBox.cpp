@@ -9,6 +9,7 @@
 #include "TextMatcher.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -1211,6 +1212,16 @@ QByteArray RichTextBox::rtfBytes() const {
     }
     return RtfWriter::write(*d->doc, 0, d->doc->characterCount() - 1, m_edit->font(), true)
         .toLatin1();
+}
+
+QByteArray RichTextBox::encodedText(const TextFileFormat& format) const {
+    if (d->isPlain) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        if (d->plain->content().write(out, format))
+            return out.data();
+    }
+    return format.encode(Text());
 }
 
 bool RichTextBox::SaveFile(const QString& path, int type, QString* error) const {

@@ -159,6 +159,10 @@ public:
     void setFileFormat(int type, const TextFileFormat& format);
     // The whole content as the RTF that SelRTF writes for a selection.
     QByteArray rtfBytes() const;
+    // The whole text as a plain-text file in `format` holds it: the bytes
+    // TextFileFormat::encode gives for Text(). A plain document copies the
+    // stretches still as read from its file, without a whole-text copy.
+    QByteArray encodedText(const TextFileFormat& format) const;
     // Writes the text: rtfText (1) as UTF-8 plain text with CR LF breaks,
     // rtfRTF (0) as RTF. Written through a temporary file that replaces the
     // target only when complete. False with `error` on failure.

@@ -150,13 +150,14 @@ bool documentBytes(RichTextBox* box, const QString& path, int& type, TextFileFor
         bytes = box->rtfBytes();
         return true;
     }
-    const QString text = box->Text();
-    if (!format.canEncode(text)) {
+    // Only Windows-1252 can lack a character: the text is looked at for it alone.
+    if (format.encoding == TextFileFormat::Encoding::Windows1252 &&
+        !format.canEncode(box->Text())) {
         if (!agreeToUtf8(path))
             return false;
         format.encoding = TextFileFormat::Encoding::Utf8;
     }
-    bytes = format.encode(text);
+    bytes = box->encodedText(format);
     return true;
 }
 

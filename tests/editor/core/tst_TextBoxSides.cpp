@@ -54,6 +54,8 @@ private slots:
     void wrappedRowsAreCountedOnce();
     void saveKeepsBytes_data();
     void saveKeepsBytes();
+    void encodedTextIsWhatTheFormatWrites_data();
+    void encodedTextIsWhatTheFormatWrites();
 
 private:
     QTemporaryDir m_dir;
@@ -271,6 +273,43 @@ void tst_TextBoxSides::saveKeepsBytes() {
     QVERIFY(box.LoadFile(path));
     QVERIFY(box.SaveFile(copy, RichTextBox::rtfText));
     QCOMPARE(readFile(copy), saved);
+}
+
+// A document window saves plain text through encodedText: the same bytes as
+// encoding the whole text, edited or not, in the file's own format or another.
+void tst_TextBoxSides::encodedTextIsWhatTheFormatWrites_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("edit");
+    const QList<QPair<const char*, QByteArray>> files = {
+        {"UTF-8 with mark, LF", QByteArray("\xef\xbb\xbfna\xc3\xafve\nline two\n")},
+        {"UTF-16 LE, CR LF", QByteArray("\xff\xfe" "a\0\r\0\n\0b\0", 10)},
+        {"Windows-1252", QByteArray("caf\xe9\r\nna\xefve")},
+        {"CR only", QByteArray("one\rtwo\rthree")},
+        {"mixed ends", QByteArray("a\r\nb\nc\rd")},
+        {"rich", QByteArray("{\\rtf1\\ansi {\\b bold} plain\\par second}")},
+    };
+    for (const auto& [name, bytes] : files) {
+        QTest::newRow(name) << bytes << false;
+        QTest::newRow(qPrintable(QString::fromLatin1(name) + QStringLiteral(", edited")))
+            << bytes << true;
+    }
+}
+
+void tst_TextBoxSides::encodedTextIsWhatTheFormatWrites() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, edit);
+    const QString path = m_dir.filePath("encoded.txt");
+    QVERIFY(writeFile(path, bytes));
+    RichTextBox box;
+    QVERIFY(box.LoadFile(path));
+    if (edit) {
+        box.setSelStart(2);
+        box.setSelText(QStringLiteral("x\r\ny\u00e9"));
+    }
+    TextFileFormat utf16 = TextFileFormat::newDocument();
+    utf16.encoding = TextFileFormat::Encoding::Utf16LE;
+    for (const TextFileFormat& format : {box.fileFormat(), TextFileFormat::newDocument(), utf16})
+        QCOMPARE(box.encodedText(format), format.encode(box.Text()));
 }
 
 QTEST_MAIN(tst_TextBoxSides)
