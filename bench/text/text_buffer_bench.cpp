@@ -2,6 +2,8 @@
 // text file costs in the text buffer, beside a floor measured in the same run
 // (reading the file and decoding it to a QString) and `cp` of the same file.
 //   text_buffer_bench [--size MB]     (default 100; --size 1024 for 1 GB)
+#include "ProcessMemory.h"
+
 #include "ContentSearch.h"
 #include "TextBuffer.h"
 #include "TextContent.h"
@@ -21,27 +23,9 @@
 
 namespace {
 
-// Kilobytes from /proc/self/status ("VmRSS", "VmHWM").
-long statusKb(const char* key) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(strlen(key)) + 1).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// Starts the peak resident size afresh at the current size.
-void resetPeak() {
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
-
-double msSince(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+using bench::msSince;
+using bench::resetPeak;
+using bench::statusKb;
 
 // Processor time of this thread, in milliseconds: on a busy machine it shows
 // the work done, where the wall clock shows the waiting too.

@@ -3,6 +3,8 @@
 // and decoding it to a QString) and the toolkit's QPlainTextEdit.
 //   view_bench [--size MB] [--no-bare]   (default 100 MB; --no-bare skips QPlainTextEdit)
 // Runs on any platform; QT_QPA_PLATFORM=offscreen needs no display.
+#include "ProcessMemory.h"
+
 #include "PlainTextView.h"
 
 #include <QApplication>
@@ -20,33 +22,15 @@
 
 namespace {
 
-// Kilobytes from /proc/self/status ("VmRSS", "VmHWM").
-long procStatusKb(const char* key) {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(strlen(key)) + 1).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// Starts the peak resident size afresh at the current size.
-void restartPeak() {
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
-
-double elapsedMs(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+using bench::msSince;
+using bench::resetPeak;
+using bench::statusKb;
 
 double timeMs(const std::function<void()>& work) {
     QElapsedTimer timer;
     timer.start();
     work();
-    return elapsedMs(timer);
+    return msSince(timer);
 }
 
 // The best of three runs of `work`, after `reset` before each.
@@ -132,13 +116,13 @@ Figures measureView(const QString& path, qint64 fileSize) {
     auto* view = new PlainTextView;
     view->resize(800, 600);
     shown(view);
-    const long baseKb = procStatusKb("VmRSS:");
-    restartPeak();
+    const long baseKb = statusKb("VmRSS:");
+    resetPeak();
     figures.openMs = timeMs([&] {
         view->load(path);
         view->repaint();
     });
-    figures.memoryMb = double(procStatusKb("VmHWM:") - baseKb) / 1024;
+    figures.memoryMb = double(statusKb("VmHWM:") - baseKb) / 1024;
     const auto empty = [view] { view->setPlainText(QString()); };
     const auto open = [&] {
         view->load(path);
@@ -175,15 +159,15 @@ Figures measureBare(const QString& path, qint64 fileSize) {
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->resize(800, 600);
     shown(edit);
-    const long baseKb = procStatusKb("VmRSS:");
-    restartPeak();
+    const long baseKb = statusKb("VmRSS:");
+    resetPeak();
     figures.openMs = timeMs([&] {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         edit->setPlainText(QString::fromUtf8(file.readAll()));
         edit->repaint();
     });
-    figures.memoryMb = double(procStatusKb("VmHWM:") - baseKb) / 1024;
+    figures.memoryMb = double(statusKb("VmHWM:") - baseKb) / 1024;
     std::printf("  bare: %.0f MB peak over an empty widget (%.2f x file)\n", figures.memoryMb,
                 figures.memoryMb * 1024 * 1024 / double(fileSize));
     figures.ctrlEndMs = timeMs([&] { pressKey(edit, Qt::Key_End, Qt::ControlModifier); });
