@@ -4,13 +4,13 @@
 // over a generated tree beside `find -iname` on the same tree in the same run.
 //   find_bench [--quick] [--files-only]
 #include "BenchSupport.h"
+#include "ContentSearch.h"
 #include "DocumentSearch.h"
 #include "FileSearch.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "SearchState.h"
 #include "SettingsStore.h"
-#include "TextSearch.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
 
@@ -103,7 +103,7 @@ void benchReplaceAll(frmNotePad* document, qint64 bytes, int hits) {
     for (int run = 0; run < 3; ++run) {
         putText(document, text);
         const int found = int(
-            TextSearch::all(box.snapshot(), QStringLiteral("NEEDLE"), Qt::CaseSensitive).size());
+            ContentSearch::all(box.snapshot(), QStringLiteral("NEEDLE"), Qt::CaseSensitive).size());
         box.Find(QStringLiteral("NEEDLE"));
         const qsizetype steps = document->history.UndoStack.size();
         QElapsedTimer timer;
@@ -115,9 +115,9 @@ void benchReplaceAll(frmNotePad* document, qint64 bytes, int hits) {
         QApplication::processEvents();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         best = run == 0 ? ms : std::min(best, ms);
-        replaced =
-            found - int(TextSearch::all(box.snapshot(), QStringLiteral("NEEDLE"), Qt::CaseSensitive)
-                            .size());
+        replaced = found - int(ContentSearch::all(box.snapshot(), QStringLiteral("NEEDLE"),
+                                                  Qt::CaseSensitive)
+                                   .size());
         if (document->history.UndoStack.size() != steps + 1)
             std::printf("  [more than one undo step]\n");
     }

@@ -4,6 +4,7 @@
 #include "RecoveryStore.h"
 #include "RichTextBox.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QThreadPool>
 #include <QTimer>
@@ -25,11 +26,15 @@ QThreadPool& recoveryThread() {
 
 // The bytes Save would write; a text its encoding cannot hold is kept as
 // UTF-8, since Save would ask first.
-QByteArray plainBytes(const TextSnapshot& snapshot, TextFileFormat format) {
-    const QString text = snapshot.toString();
-    if (!format.canEncode(text))
+QByteArray plainBytes(const TextContent& content, TextFileFormat format) {
+    // Only Windows-1252 can lack a character: the text is looked at for it alone.
+    if (format.encoding == TextFileFormat::Encoding::Windows1252 &&
+        !format.canEncode(content.toString()))
         format.encoding = TextFileFormat::Encoding::Utf8;
-    return format.encode(text);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    content.write(out, format);
+    return out.data();
 }
 
 } // namespace
@@ -67,7 +72,7 @@ void DocumentRecovery::writeNow() {
     // Rich text needs the text box's formats, which live on this thread.
     if (entry.rich)
         entry.bytes = box->rtfBytes();
-    const TextSnapshot snapshot = box->snapshot();
+    const TextContent snapshot = box->snapshot();
     const TextFileFormat format = box->fileFormat();
     const RecoveryStore* target = store;
     written = true;

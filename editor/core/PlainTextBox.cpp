@@ -119,7 +119,6 @@ const TextContent& PlainTextBox::content() const {
 // --- Change notifications ----------------------------------------------------
 
 void PlainTextBox::onContentsChanged(qint64 pos, qint64 removed, qint64 added) {
-    m_text = m_text.replaced(int(pos), int(removed), content().text(pos, added));
     m_marks.edited(pos, removed, added);
     if (m_typingColorAt == pos && removed == 0 && added > 0) {
         m_view->setColorRun(pos, added, m_typingColor);
@@ -139,7 +138,7 @@ void PlainTextBox::onContentsChanged(qint64 pos, qint64 removed, qint64 added) {
 // Widens the pending change to cover the edit of [pos, pos + removed), now
 // [pos, pos + added).
 void PlainTextBox::noteChange(int pos, int removed, int added) {
-    const int newLength = m_text.length();
+    const int newLength = int(content().length());
     const int oldLength = newLength - added + removed;
     const int tail = newLength - (pos + added);
     if (!m_changing) {
@@ -161,7 +160,7 @@ void PlainTextBox::finishChange() {
         c.ChangeStart = selStart();
         c.ChangeRemoved = c.ChangeInserted = 0;
     } else {
-        const int newLength = m_text.length();
+        const int newLength = int(content().length());
         m_changeTail = std::min(m_changeTail, newLength - m_changeHead);
         c.ChangeStart = m_changeHead;
         c.ChangeRemoved = m_changeOldLength - m_changeHead - m_changeTail;
@@ -172,7 +171,7 @@ void PlainTextBox::finishChange() {
         !m_marksBefore.isEmpty() || !m_marks.isEmpty()) {
         auto before = std::make_shared<FormattedSpan>();
         before->plain = true;
-        before->text = m_textBefore.mid(c.ChangeStart, c.ChangeRemoved);
+        before->text = m_textBefore.text(c.ChangeStart, c.ChangeRemoved);
         before->colors = runsWithin(m_colorsBefore, c.ChangeStart, c.ChangeRemoved);
         before->marks = runsWithin(m_marksBefore, c.ChangeStart, c.ChangeRemoved);
         c.Before = before;
@@ -184,7 +183,7 @@ void PlainTextBox::finishChange() {
     }
     m_changing = false;
     m_colorsTouched = false;
-    m_textBefore = m_text;
+    m_textBefore = content();
     m_colorsBefore = colors;
     m_marksBefore = m_marks.runs();
 }
@@ -205,7 +204,7 @@ void PlainTextBox::checkSelChange() {
 std::shared_ptr<FormattedSpan> PlainTextBox::span(int start, int length) const {
     auto kept = std::make_shared<FormattedSpan>();
     kept->plain = true;
-    kept->text = m_text.mid(start, length);
+    kept->text = content().text(start, length);
     kept->colors = runsWithin(m_view->colorRuns(), start, length);
     kept->marks = runsWithin(m_marks.runs(), start, length);
     return kept;
@@ -222,7 +221,7 @@ void PlainTextBox::setText(const QString& text) {
 
 void PlainTextBox::setBuffer(TextBuffer&& buffer) {
     Operation operation(this);
-    const int oldLength = m_text.length();
+    const int oldLength = int(content().length());
     m_colorsTouched = !m_view->colorRuns().isEmpty();
     m_view->setBuffer(std::move(buffer));
     m_marks.clear();
@@ -243,7 +242,7 @@ void PlainTextBox::replacing(int length, std::shared_ptr<const FormattedSpan> be
 void PlainTextBox::clear() {
     const QSignalBlocker blocker(m_view);
     m_view->setPlainText(QString());
-    m_text = m_textBefore = TextSnapshot();
+    m_textBefore = TextContent();
     m_colorsBefore.clear();
     m_marks.clear();
     m_changing = m_changePending = false;
@@ -350,7 +349,7 @@ void PlainTextBox::colorRanges(const QList<int>& starts, int length, const QColo
         colors.set(start, length, color);
     }
     setColors(colors.runs());
-    const int end = std::min(starts.constLast() + length, m_text.length());
+    const int end = std::min(starts.constLast() + length, int(content().length()));
     noteChange(starts.constFirst(), end - starts.constFirst(), end - starts.constFirst());
 }
 
@@ -438,13 +437,6 @@ void PlainTextBox::undoReplace(int start, int length, const QString& text,
 
 // --- Search and lines ----------------------------------------------------------
 
-int PlainTextBox::find(const QString& text, int start, int end, bool matchCase,
-                       bool wholeWord) const {
-    const qint64 hit = ContentSearch::next(
-        content(), text, start, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive, wholeWord);
-    return hit >= 0 && hit + text.size() <= end ? int(hit) : -1;
-}
-
 int PlainTextBox::lineCount() const {
     return int(std::max<qint64>(1, m_view->rowCount()));
 }
@@ -492,7 +484,7 @@ std::unique_ptr<QTextDocument> PlainTextBox::formattedCopy(const QFont& font) co
     auto document = std::make_unique<QTextDocument>();
     document->setDefaultFont(font);
     QTextCursor cursor(document.get());
-    QString text = m_text.toString();
+    QString text = content().toString();
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     cursor.insertText(text);
     for (const ColorRun& run : m_view->colorRuns()) {

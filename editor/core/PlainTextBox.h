@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ColorRuns.h"
-#include "TextSnapshot.h"
+#include "TextContent.h"
 #include "UndoElement.h"
 
 #include <QColor>
@@ -41,7 +41,6 @@ public:
     // document, `before` being their formatted text.
     void replacing(int length, std::shared_ptr<const FormattedSpan> before);
 
-    const TextSnapshot& snapshot() const { return m_text; }
     // What the last Change reported, for the undo history.
     const UndoElement& lastChange() const { return m_lastChange; }
     void editAsOneChange(const std::function<void()>& edit);
@@ -64,8 +63,6 @@ public:
     void undoReplace(int start, int length, const QString& text, const FormattedSpan& span);
     // The span as this side keeps it: plain text with its colour runs.
     std::shared_ptr<FormattedSpan> span(int start, int length) const;
-
-    int find(const QString& text, int start, int end, bool matchCase, bool wholeWord) const;
 
     int lineCount() const;
     int lineIndex(int line) const;
@@ -92,8 +89,7 @@ private:
 
     RichTextBox* q;
     QPointer<PlainTextView> m_view;
-    TextSnapshot m_text;       // the logical text, kept in step with every edit
-    TextSnapshot m_textBefore; // the text when the last Change was raised
+    TextContent m_textBefore; // the text when the last Change was raised
     QList<ColorRun> m_colorsBefore;
     QList<ColorRun> m_marksBefore;
     UndoElement m_lastChange;

@@ -1,12 +1,12 @@
 #include "RichTextBox.h"
 
+#include "ContentSearch.h"
 #include "FormattedSpan.h"
 #include "PlainTextBox.h"
 #include "PlainTextView.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 #include "TextBuffer.h"
-#include "TextMatcher.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -211,8 +211,8 @@ public:
     bool isPlain = true;
     QTextDocument* doc = nullptr;
     AlignedTextLayout* layout = nullptr;
-    TextSnapshot text; // the logical text, kept in step with every edit
-    int ownEdit = 0;   // > 0 while this class changes the document itself
+    TextContent text; // the logical text, kept in step with every edit
+    int ownEdit = 0;  // > 0 while this class changes the document itself
     bool changePending = false;
     bool bulkEdit = false; // the whole text is taken again when the edit ends
     QString bulkText;      // what a bulk edit put in, with CR LF (empty: read it back)
@@ -281,7 +281,7 @@ public:
         rich = false;
     }
 
-    void readWholeText() { text = TextSnapshot(toLogical(doc->toRawText())); }
+    void readWholeText() { text = TextContent(toLogical(doc->toRawText())); }
 
     // Brings the logical copy up to date after Qt reported an edit.
     void syncEdit(int qtPos, int qtAdded) {
@@ -293,19 +293,19 @@ public:
         const int start = fromQt(from);
         const int newEnd = fromQt(to);
         const int tail = logicalLength() - newEnd;
-        const int oldEnd = text.length() - tail;
+        const int oldEnd = int(text.length()) - tail;
         if (tail < 0 || oldEnd < start) {
             readWholeText();
             return;
         }
         const QString inserted = logicalText(from, to);
-        if (oldEnd - start == inserted.size() && text.mid(start, int(inserted.size())) == inserted)
+        if (oldEnd - start == inserted.size() && text.text(start, inserted.size()) == inserted)
             return; // formatting only
         text = text.replaced(start, oldEnd - start, inserted);
     }
 
     void onContentsChange(int pos, int /*removed*/, int added) {
-        const int oldLength = text.length();
+        const int oldLength = int(text.length());
         markRowsUnknown(pos, pos + added);
         syncEdit(pos, added);
         noteChange(pos, added, oldLength);
@@ -347,8 +347,8 @@ public:
     void keepBefore(int from, int to, bool always = false) {
         if (changing || ownEdit > 0 || !(rich || always))
             return;
-        from = std::clamp(from, 0, text.length());
-        to = std::clamp(to, from, text.length());
+        from = std::clamp(from, 0, int(text.length()));
+        to = std::clamp(to, from, int(text.length()));
         kept = fragment(from, to);
         keptFrom = from;
         keptTo = to;
@@ -359,9 +359,9 @@ public:
     bool fits(const FormattedSpan& span, int start, int length, const QString& inserted) const {
         if (start - span.lead < 0 || start + length + span.trail > text.length())
             return false;
-        return toLogical(span.fragment.toRawText()) == text.mid(start - span.lead, span.lead) +
+        return toLogical(span.fragment.toRawText()) == text.text(start - span.lead, span.lead) +
                                                            inserted +
-                                                           text.mid(start + length, span.trail);
+                                                           text.text(start + length, span.trail);
     }
 
     // Keeps the selection's formatted text, with some text around it: a key
@@ -415,7 +415,7 @@ public:
             c.ChangeStart = q->SelStart();
             c.ChangeRemoved = c.ChangeInserted = 0;
         } else {
-            const int newLength = text.length();
+            const int newLength = int(text.length());
             changeTail = std::min(changeTail, newLength - changeHead);
             c.ChangeStart = changeHead;
             c.ChangeRemoved = changeOldLength - changeHead - changeTail;
@@ -560,7 +560,7 @@ public:
     void becomeRich() {
         if (!isPlain)
             return;
-        const TextSnapshot kept = plain->snapshot();
+        const TextContent kept = plain->content();
         const QList<ColorRun> colors = plain->view()->colorRuns();
         const qint64 anchor = plain->view()->anchor(), position = plain->view()->position();
         ++ownEdit;
@@ -599,13 +599,13 @@ public:
     void becomePlain() {
         if (isPlain)
             return;
-        const int oldLength = text.length();
+        const int oldLength = int(text.length());
         auto before = std::make_shared<FormattedSpan>(FormattedSpan{fragment(0, oldLength)});
         ++ownEdit;
         bulkEdit = true;
         setPlainContent(QString());
         bulkEdit = false;
-        text = TextSnapshot();
+        text = TextContent();
         --ownEdit;
         changing = changePending = false;
         dropKept();
@@ -617,7 +617,7 @@ public:
     void replaceWithColors(int start, int length, const QString& text,
                            const QList<ColorRun>& colors);
 
-    const TextSnapshot& textNow() const { return isPlain ? plain->snapshot() : text; }
+    const TextContent& textNow() const { return isPlain ? plain->content() : text; }
 
     // Row of a Qt position within its block's layout (0 when not laid out).
     static int rowInBlock(const QTextBlock& block, int qtPos) {
@@ -635,7 +635,7 @@ class RichTextBox::Private::OwnEdit {
 public:
     explicit OwnEdit(RichTextBox::Private* d, bool bulk = false) : m_d(d), m_bulk(bulk) {
         if (m_bulk)
-            m_d->keepBefore(0, m_oldLength = m_d->text.length());
+            m_d->keepBefore(0, m_oldLength = int(m_d->text.length()));
         ++m_d->ownEdit;
         if (m_bulk)
             m_d->bulkEdit = true;
@@ -646,7 +646,7 @@ public:
             // Plain text put in whole is taken as it is; the length check
             // guards against a break Qt counted differently.
             if (!m_d->bulkText.isNull() && m_d->bulkText.size() == m_d->logicalLength())
-                m_d->text = TextSnapshot(m_d->bulkText);
+                m_d->text = TextContent(m_d->bulkText);
             else
                 m_d->readWholeText();
             m_d->bulkText = QString();
@@ -752,10 +752,10 @@ void RichTextBox::setText(const QString& text) {
 }
 
 int RichTextBox::TextLen() const {
-    return d->textNow().length();
+    return int(d->textNow().length());
 }
 
-TextSnapshot RichTextBox::snapshot() const {
+TextContent RichTextBox::snapshot() const {
     return d->textNow();
 }
 
@@ -1248,40 +1248,20 @@ int RichTextBox::Find(const QString& text, int start, int end, int options) {
         return -1;
     if (end < 0 || end > total)
         end = total;
-    if (d->isPlain) {
-        const int hit =
-            d->plain->find(text, start, end, options & rtfMatchCase, options & rtfWholeWord);
-        if (hit >= 0 && !(options & rtfNoHighlight))
-            d->plain->select(hit, int(text.size()));
-        return hit;
-    }
     const Qt::CaseSensitivity cs =
         (options & rtfMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    // Searched in windows of the text, overlapping by the length of the word,
-    // so a long document is never copied whole.
-    const int window = std::max<int>(1 << 16, int(text.size()) * 4);
-    for (int from = start; from + text.size() <= end; from += window - int(text.size()) + 1) {
-        const int len = std::min<int>(window, end - from);
-        const QString part = d->text.mid(from, len);
-        for (qsizetype hit = part.indexOf(text, 0, cs); hit >= 0;
-             hit = part.indexOf(text, hit + 1, cs)) {
-            const int pos = from + int(hit);
-            if (options & rtfWholeWord) {
-                const int after = pos + int(text.size());
-                if ((pos > 0 && TextMatcher::isWordChar(d->text.at(pos - 1))) ||
-                    (after < total && TextMatcher::isWordChar(d->text.at(after))))
-                    continue;
-            }
-            if (!(options & rtfNoHighlight)) {
-                setSelStart(pos);
-                setSelLength(int(text.size()));
-            }
-            return pos;
+    const qint64 hit = ContentSearch::next(d->textNow(), text, start, cs, options & rtfWholeWord);
+    if (hit < 0 || hit + text.size() > end)
+        return -1;
+    if (!(options & rtfNoHighlight)) {
+        if (d->isPlain) {
+            d->plain->select(int(hit), int(text.size()));
+        } else {
+            setSelStart(int(hit));
+            setSelLength(int(text.size()));
         }
-        if (from + len >= end)
-            break;
     }
-    return -1;
+    return int(hit);
 }
 
 // --- Lines -------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "TextFileFormat.h"
-#include "TextSnapshot.h"
 #include "UndoElement.h"
 #include "UndoHistory.h"
 
@@ -26,7 +25,7 @@ class QTextDocument;
 // paragraph breaks before it). No caller should convert positions itself.
 //
 // Work per keystroke is proportional to the edit and the visible area: the
-// class keeps a shared-storage copy of the logical text (TextSnapshot) up to
+// class keeps a shared-storage copy of the logical text (TextContent) up to
 // date from each edit, so `TextLen()`, `snapshot()` and `undoElement()` cost
 // O(log n); `Text()` copies the whole text and is meant for whole-document
 // commands only.
@@ -68,7 +67,7 @@ public:
     // Length of the whole text (logical), O(1).
     int TextLen() const;
     // The whole text as a shared snapshot, O(1); what the undo history keeps.
-    TextSnapshot snapshot() const;
+    TextContent snapshot() const;
     // The state the undo history records: {SelStart, TextLen, snapshot} and
     // the span that the last Change replaced, with its formatted text before
     // and after where the text has formats of its own (or the edit changed
@@ -217,7 +216,7 @@ public:
 
     // UndoTextTarget
     int undoTextLength() const override { return TextLen(); }
-    TextSnapshot undoText() const override { return snapshot(); }
+    TextContent undoText() const override { return snapshot(); }
     void undoSetSelStart(int pos) override { setSelStart(pos); }
     void undoSetSelLength(int len) override { setSelLength(len); }
     void undoSetSelText(const QString& text) override { setSelText(text); }

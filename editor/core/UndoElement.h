@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextSnapshot.h"
+#include "TextContent.h"
 
 #include <QtGlobal>
 
@@ -13,11 +13,11 @@ struct FormattedSpan;
 
 // One recorded state of a document: the caret right after a change, and the
 // whole text after it. `Text` shares its storage with the neighbouring
-// snapshots (see TextSnapshot), so keeping one per keystroke stays small.
+// snapshots (see TextContent), so keeping one per keystroke stays small.
 struct UndoElement {
     qint32 SelStart = 0; // caret position right after the change (0-based, CR LF = 2)
     qint32 TextLen = 0;  // length of the whole text after the change
-    TextSnapshot Text;   // the whole text after the change
+    TextContent Text;    // the whole text after the change
 
     // The change that led to this state, when the text box knows it:
     // `ChangeRemoved` characters of the state before, from `ChangeStart` on,

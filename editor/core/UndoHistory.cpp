@@ -16,8 +16,16 @@ int textLength(const QString& text) {
     return int(text.size());
 }
 
-int textLength(const TextSnapshot& text) {
-    return text.length();
+int textLength(const TextContent& text) {
+    return int(text.length());
+}
+
+QString textMid(const QString& text, int pos, int len) {
+    return text.mid(pos, len);
+}
+
+QString textMid(const TextContent& text, int pos, int len) {
+    return text.text(pos, len);
 }
 
 // Widens [start, start + length) of `text` so that it never ends between the
@@ -41,15 +49,15 @@ template <typename Text> QString changedSpan(const Text& a, const Text& b, int p
     const auto [start, d] = spanRange(textLength(a), textLength(b), p);
     const Text& longer = textLength(a) > textLength(b) ? a : b;
     const auto [from, length] = wholeCharacters(longer, start, d);
-    return longer.mid(from, length);
+    return textMid(longer, from, length);
 }
 
 // Characters that a and b share at their start, at most `limit`.
-int commonPrefix(const TextSnapshot& a, const TextSnapshot& b, int limit) {
+template <typename Text> int commonPrefix(const Text& a, const Text& b, int limit) {
     constexpr int Window = 4096;
     for (int pos = 0; pos < limit; pos += Window) {
         const int len = std::min(Window, limit - pos);
-        const QString x = a.mid(pos, len), y = b.mid(pos, len);
+        const QString x = textMid(a, pos, len), y = textMid(b, pos, len);
         for (int i = 0; i < len; ++i)
             if (x.at(i) != y.at(i))
                 return pos + i;
@@ -58,12 +66,12 @@ int commonPrefix(const TextSnapshot& a, const TextSnapshot& b, int limit) {
 }
 
 // Characters that a and b share at their end, at most `limit`.
-int commonSuffix(const TextSnapshot& a, const TextSnapshot& b, int limit) {
+template <typename Text> int commonSuffix(const Text& a, const Text& b, int limit) {
     constexpr int Window = 4096;
     for (int done = 0; done < limit; done += Window) {
         const int len = std::min(Window, limit - done);
-        const QString x = a.mid(a.length() - done - len, len);
-        const QString y = b.mid(b.length() - done - len, len);
+        const QString x = textMid(a, textLength(a) - done - len, len);
+        const QString y = textMid(b, textLength(b) - done - len, len);
         for (int i = len - 1; i >= 0; --i)
             if (x.at(i) != y.at(i))
                 return done + (len - 1 - i);
@@ -72,8 +80,8 @@ int commonSuffix(const TextSnapshot& a, const TextSnapshot& b, int limit) {
 }
 
 // True when `pos` lies between the two halves of a surrogate pair.
-bool insideCharacter(const TextSnapshot& text, int pos) {
-    return pos > 0 && pos < text.length() && text.at(pos).isLowSurrogate() &&
+template <typename Text> bool insideCharacter(const Text& text, int pos) {
+    return pos > 0 && pos < textLength(text) && text.at(pos).isLowSurrogate() &&
            text.at(pos - 1).isHighSurrogate();
 }
 
@@ -101,13 +109,13 @@ QString UndoHistory::ChangedSpan(const QString& a, const QString& b, int p) {
     return changedSpan(a, b, p);
 }
 
-QString UndoHistory::ChangedSpan(const TextSnapshot& a, const TextSnapshot& b, int p) {
+QString UndoHistory::ChangedSpan(const TextContent& a, const TextContent& b, int p) {
     return changedSpan(a, b, p);
 }
 
 UndoHistory::Change UndoHistory::changeBetween(const UndoElement& before,
                                                const UndoElement& after) {
-    const int oldLen = before.Text.length(), newLen = after.Text.length();
+    const int oldLen = textLength(before.Text), newLen = textLength(after.Text);
     if (after.ChangeStart >= 0 && after.ChangeRemoved >= 0 && after.ChangeInserted >= 0 &&
         after.ChangeStart + after.ChangeRemoved <= oldLen &&
         oldLen - after.ChangeRemoved == newLen - after.ChangeInserted)
@@ -129,17 +137,16 @@ UndoHistory::Change UndoHistory::changeBetween(const UndoElement& before,
 // Puts `s` in place of `old` at `start`, only the characters that differ,
 // so that the others keep their formats.
 static void replaceDiffering(UndoTextTarget& box, int start, const QString& old, const QString& s) {
-    const TextSnapshot before(old), after(s);
-    const int shorter = std::min(before.length(), after.length());
-    int head = commonPrefix(before, after, shorter);
-    int tail = commonSuffix(before, after, shorter - head);
-    if (insideCharacter(before, head) || insideCharacter(after, head))
+    const int oldLength = int(old.size()), newLength = int(s.size());
+    const int shorter = std::min(oldLength, newLength);
+    int head = commonPrefix(old, s, shorter);
+    int tail = commonSuffix(old, s, shorter - head);
+    if (insideCharacter(old, head) || insideCharacter(s, head))
         --head;
-    if (insideCharacter(before, before.length() - tail) ||
-        insideCharacter(after, after.length() - tail))
+    if (insideCharacter(old, oldLength - tail) || insideCharacter(s, newLength - tail))
         --tail;
-    box.undoReplace(start + head, before.length() - head - tail,
-                    s.mid(head, after.length() - head - tail), nullptr);
+    box.undoReplace(start + head, oldLength - head - tail, s.mid(head, newLength - head - tail),
+                    nullptr);
 }
 
 // Puts `s` in place of the `length` characters at the change's start, then
@@ -147,7 +154,7 @@ static void replaceDiffering(UndoTextTarget& box, int start, const QString& old,
 // it. A change of formats only leaves the caret at `caret`.
 void UndoHistory::replaceAndPlace(UndoTextTarget& box, const Change& change, int length,
                                   const QString& s, const FormattedSpan* formatted, int caret) {
-    const QString old = box.undoText().mid(change.start, length);
+    const QString old = box.undoText().text(change.start, length);
     const bool textChanged = old != s;
     box.undoHideSelection(true);
     if (formatted)
@@ -174,7 +181,7 @@ bool UndoHistory::Undo(UndoTextTarget& box) {
     const UndoElement cur = UndoStack.last();
     const UndoElement& prev = UndoStack.at(UndoStack.size() - 2);
     const Change change = changeBetween(prev, cur);
-    replaceAndPlace(box, change, change.inserted, prev.Text.mid(change.start, change.removed),
+    replaceAndPlace(box, change, change.inserted, prev.Text.text(change.start, change.removed),
                     change.recorded ? cur.Before.get() : nullptr, cur.SelStart);
     RedoStack.append(cur);
     UndoStack.removeLast();
@@ -190,7 +197,7 @@ bool UndoHistory::Redo(UndoTextTarget& box) {
     TrackChanges = false;
     const UndoElement item = RedoStack.last();
     const Change change = changeBetween(UndoStack.last(), item);
-    replaceAndPlace(box, change, change.removed, item.Text.mid(change.start, change.inserted),
+    replaceAndPlace(box, change, change.removed, item.Text.text(change.start, change.inserted),
                     change.recorded ? item.After.get() : nullptr, item.SelStart);
     UndoStack.append(item);
     RedoStack.removeLast();

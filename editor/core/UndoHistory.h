@@ -11,7 +11,7 @@ class UndoTextTarget {
 public:
     virtual ~UndoTextTarget() = default;
     virtual int undoTextLength() const = 0;
-    virtual TextSnapshot undoText() const = 0;            // the whole text, as it is now
+    virtual TextContent undoText() const = 0;             // the whole text, as it is now
     virtual void undoSetSelStart(int pos) = 0;            // puts the caret, empties the selection
     virtual void undoSetSelLength(int len) = 0;           // selects from the caret
     virtual void undoSetSelText(const QString& text) = 0; // replaces the selection
@@ -78,7 +78,7 @@ public:
     // the d characters of l that begin at 1-based position p - d (a start
     // before the first character is taken as the first character).
     static QString ChangedSpan(const QString& a, const QString& b, int p);
-    static QString ChangedSpan(const TextSnapshot& a, const TextSnapshot& b, int p);
+    static QString ChangedSpan(const TextContent& a, const TextContent& b, int p);
 
 private:
     static void replaceAndPlace(UndoTextTarget& box, const Change& change, int length,

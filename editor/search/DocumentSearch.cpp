@@ -1,14 +1,14 @@
 #include "DocumentSearch.h"
 
 #include "ColorSetting.h"
+#include "ContentSearch.h"
 #include "DocumentWindow.h"
 #include "EditorFrame.h"
 #include "Prompt.h"
 #include "RichTextBox.h"
 #include "SearchState.h"
 #include "SettingsStore.h"
-#include "TextSearch.h"
-#include "TextSnapshot.h"
+#include "TextContent.h"
 
 namespace {
 
@@ -59,6 +59,11 @@ SearchSpans spansAfterReplacement(int replacePos, int start, int end) {
     return {0, 0, end};
 }
 
+// Hits as the text box counts its positions.
+QList<int> positions(const QList<qint64>& hits) {
+    return QList<int>(hits.begin(), hits.end());
+}
+
 Qt::CaseSensitivity caseOf(int options) {
     return (options & RichTextBox::rtfMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
@@ -67,8 +72,8 @@ Qt::CaseSensitivity caseOf(int options) {
 // options: only then do Replace and Replace All put the replacement there.
 bool selectionIsHit(const RichTextBox& box, const QString& findText, int options) {
     return box.SelLength() == findText.size() &&
-           TextSearch::isHit(box.snapshot(), box.SelStart(), findText, caseOf(options),
-                             options & RichTextBox::rtfWholeWord);
+           ContentSearch::isHit(box.snapshot(), box.SelStart(), findText, caseOf(options),
+                                options & RichTextBox::rtfWholeWord);
 }
 
 } // namespace
@@ -83,11 +88,11 @@ bool findNext(RichTextBox& box, SearchState& state, QWidget* parent) {
     const Qt::CaseSensitivity cs = state.MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const bool wholeWord = state.WholeWord != 0;
     // Down looks at starts from p on; up at starts from p - 2 back to 0.
-    const int hit = state.FindDirection == 1
-                        ? TextSearch::next(box.snapshot(), needle, p, cs, wholeWord)
-                        : TextSearch::previous(box.snapshot(), needle, p - 2, cs, wholeWord);
+    const qint64 hit = state.FindDirection == 1
+                           ? ContentSearch::next(box.snapshot(), needle, p, cs, wholeWord)
+                           : ContentSearch::previous(box.snapshot(), needle, p - 2, cs, wholeWord);
     if (hit >= 0) {
-        box.setSelStart(hit);
+        box.setSelStart(int(hit));
         box.setSelLength(int(needle.size()));
     } else {
         platform::messageBox(parent,
@@ -122,22 +127,22 @@ int replaceAll(RichTextBox& box, const QString& findText, const QString& replace
         const auto [start, end] = putReplacement(box, replacement);
         spans = spansAfterReplacement(replacePos, start, end);
     }
-    const TextSnapshot text = box.snapshot();
+    const TextContent text = box.snapshot();
     const Qt::CaseSensitivity cs = caseOf(options);
     const bool wholeWord = options & RichTextBox::rtfWholeWord;
     // Every search goes on after the text just put in, so the hits are the
     // occurrences one after another outside the replacement: all of them are
     // replaced in one edit.
-    QList<int> hits =
-        TextSearch::allApart(text, findText, spans.before, spans.beforeEnd, cs, wholeWord);
-    hits += TextSearch::allApart(text, findText, spans.after, text.length(), cs, wholeWord);
-    box.ReplaceRanges(hits, int(findText.size()), replacement);
+    QList<qint64> hits =
+        ContentSearch::allApart(text, findText, spans.before, spans.beforeEnd, cs, wholeWord);
+    hits += ContentSearch::allApart(text, findText, spans.after, text.length(), cs, wholeWord);
+    box.ReplaceRanges(positions(hits), int(findText.size()), replacement);
     return -1;
 }
 
 int mark(RichTextBox& box, const QString& text) {
     KeptSelection kept(box);
-    const QList<int> hits = TextSearch::all(box.snapshot(), text, Qt::CaseSensitive);
+    const QList<int> hits = positions(ContentSearch::all(box.snapshot(), text, Qt::CaseSensitive));
     box.ColorRanges(hits, int(text.size()), QColor(255, 0, 0));
     return int(hits.size());
 }

@@ -82,6 +82,29 @@ qint64 previous(const TextContent& text, const QString& needle, qint64 last, Qt:
     return -1;
 }
 
+QList<qint64> all(const TextContent& text, const QString& needle, Qt::CaseSensitivity cs) {
+    QList<qint64> hits;
+    const qint64 total = text.length();
+    const qint64 len = needle.size();
+    if (len == 0)
+        return hits;
+    TextMatcher matcher(needle, cs);
+    const qint64 window = windowFor(needle);
+    QString part;
+    for (qint64 start = 0; start + len <= total; start += window - len + 1) {
+        text.read(start, window, part);
+        matcher.setWindow(part);
+        // Hits that start in the overlap belong to the next window.
+        const qint64 limit = start + window - len + 1;
+        for (qsizetype hit = matcher.indexIn(0); hit >= 0 && start + hit < limit;
+             hit = matcher.indexIn(hit + 1))
+            hits.append(start + hit);
+        if (start + part.size() >= total)
+            break;
+    }
+    return hits;
+}
+
 QList<qint64> allApart(const TextContent& text, const QString& needle, qint64 from, qint64 end,
                        Qt::CaseSensitivity cs, bool wholeWord) {
     QList<qint64> hits;

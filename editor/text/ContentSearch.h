@@ -21,6 +21,9 @@ qint64 next(const TextContent& text, const QString& needle, qint64 from, Qt::Cas
 // `last` is negative).
 qint64 previous(const TextContent& text, const QString& needle, qint64 last, Qt::CaseSensitivity cs,
                 bool wholeWord = false);
+// The starts of every occurrence, overlapping ones included, in order (what
+// Mark colours).
+QList<qint64> all(const TextContent& text, const QString& needle, Qt::CaseSensitivity cs);
 // The occurrences lying wholly in [from, end), each looked for after the end
 // of the one before (so none overlap), in order; with `wholeWord` only whole
 // words. What Replace All replaces.

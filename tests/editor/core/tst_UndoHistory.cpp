@@ -15,7 +15,7 @@ public:
     bool hidden = false;
 
     int undoTextLength() const override { return int(text.size()); }
-    TextSnapshot undoText() const override { return TextSnapshot(text); }
+    TextContent undoText() const override { return TextContent(text); }
     void undoSetSelStart(int pos) override {
         selStart = std::clamp(pos, 0, int(text.size()));
         selLength = 0;
@@ -35,17 +35,28 @@ public:
     bool reportsChanges = true;
     int changeStart = -1, changeRemoved = 0, changeInserted = 0;
 
-    // A user's edit: replace [pos, pos + len) by s, caret after it.
-    void edit(int pos, int len, const QString& s) {
+    // A user's edit: replace [pos, pos + len) by s, caret after it. As in
+    // the real box, a position inside a CR LF means its start and every
+    // line break put in is CR LF.
+    void edit(int pos, int len, QString s) {
+        const int end = snapped(std::min(pos + len, int(text.size())));
+        pos = snapped(pos);
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
         undoSetSelStart(pos);
-        undoSetSelLength(len);
+        undoSetSelLength(end - pos);
         changeStart = selStart;
         changeRemoved = selLength;
         changeInserted = int(s.size());
         undoSetSelText(s);
     }
+    int snapped(int pos) const {
+        return pos > 0 && pos < text.size() && text.at(pos - 1) == u'\r' && text.at(pos) == u'\n'
+                   ? pos - 1
+                   : pos;
+    }
     UndoElement state() const {
-        UndoElement element{selStart, int(text.size()), TextSnapshot(text)};
+        UndoElement element{selStart, int(text.size()), TextContent(text)};
         if (reportsChanges) {
             element.ChangeStart = changeStart;
             element.ChangeRemoved = changeRemoved;
@@ -58,12 +69,14 @@ public:
 // The same history kept as full copies of the text with the span of each
 // edit: undo gives back exactly the text before, redo the text after, and
 // the text put back is selected (one character or a line break: the caret
-// goes after it; nothing put back: the caret stays at the span).
+// goes after it; nothing put back: the caret stays at the span; the same text
+// as before: the caret goes where the step left it).
 struct Snapshot {
     QString text;
     int start;
     int removed;
     int inserted;
+    int caret;
 };
 
 class FullCopyHistory {
@@ -71,28 +84,33 @@ public:
     QList<Snapshot> undo, redo;
     void record(const StringBox& box) {
         redo.clear();
-        undo.append({box.text, box.changeStart, box.changeRemoved, box.changeInserted});
+        undo.append(
+            {box.text, box.changeStart, box.changeRemoved, box.changeInserted, box.selStart});
     }
     void Undo(StringBox& box) {
         if (undo.size() < 2)
             return;
         const Snapshot cur = undo.takeLast();
         box.text = undo.last().text;
-        place(box, cur.start, box.text.mid(cur.start, cur.removed));
+        place(box, cur, box.text.mid(cur.start, cur.removed), box.text == cur.text);
         redo.append(cur);
     }
     void Redo(StringBox& box) {
         if (redo.isEmpty())
             return;
         const Snapshot item = redo.takeLast();
+        const bool same = box.text == item.text;
         box.text = item.text;
-        place(box, item.start, box.text.mid(item.start, item.inserted));
+        place(box, item, box.text.mid(item.start, item.inserted), same);
         undo.append(item);
     }
 
 private:
-    static void place(StringBox& box, int start, const QString& s) {
-        box.undoSetSelStart(start);
+    static void place(StringBox& box, const Snapshot& step, const QString& s, bool same) {
+        const int start = step.start;
+        box.undoSetSelStart(same ? step.caret : start);
+        if (same)
+            return;
         if (s.size() > 1 && s != QLatin1String("\r\n"))
             box.undoSetSelLength(int(s.size()));
         else
@@ -161,7 +179,7 @@ void tst_UndoHistory::changedSpan() {
     QFETCH(int, p);
     QFETCH(QString, expected);
     QCOMPARE(UndoHistory::ChangedSpan(a, b, p), expected);
-    QCOMPARE(UndoHistory::ChangedSpan(TextSnapshot(a), TextSnapshot(b), p), expected);
+    QCOMPARE(UndoHistory::ChangedSpan(TextContent(a), TextContent(b), p), expected);
 }
 
 // Each row: a start text (recorded as the first snapshot), the user's edits

@@ -4,8 +4,6 @@
 #include "RichTextBox.h"
 #include "TextBuffer.h"
 #include "TextFileFormat.h"
-#include "TextSearch.h"
-#include "TextSnapshot.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -109,7 +107,7 @@ private slots:
     void sameAsLoader_data();
     void sameAsLoader();
     void randomBytesSameAsLoader();
-    void findSameAsTextSearch();
+    void findSameOverPieces();
 };
 
 void tst_TextBufferLoader::sameAsLoader_data() {
@@ -154,9 +152,9 @@ void tst_TextBufferLoader::randomBytesSameAsLoader() {
     }
 }
 
-// ContentSearch and TextSearch agree on random texts, needles and options,
-// also over a buffer whose text is in many pieces.
-void tst_TextBufferLoader::findSameAsTextSearch() {
+// Find gives the same hits over a buffer whose text is in many pieces as over
+// the same text in one piece, on random texts, needles and options.
+void tst_TextBufferLoader::findSameOverPieces() {
     QRandomGenerator random(7);
     const QStringList words = {
         QStringLiteral("ab"),     QStringLiteral("AB"),     QStringLiteral("a"),
@@ -174,21 +172,19 @@ void tst_TextBufferLoader::findSameAsTextSearch() {
         for (int edit = 0; edit < 5; ++edit)
             buffer.insert(random.bounded(int(buffer.content().length()) + 1), randomText(3));
         const QString text = buffer.content().toString();
-        const TextSnapshot snapshot(text);
+        const TextContent whole(text);
         const QString needle = randomText(1 + int(random.bounded(3)));
         const auto cs = random.bounded(2) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        const bool whole = random.bounded(2);
+        const bool words = random.bounded(2);
         const int from = int(random.bounded(int(text.size()) + 1));
         const TextContent& content = buffer.content();
-        QCOMPARE(ContentSearch::next(content, needle, from, cs, whole),
-                 qint64(TextSearch::next(snapshot, needle, from, cs, whole)));
-        QCOMPARE(ContentSearch::previous(content, needle, from, cs, whole),
-                 qint64(TextSearch::previous(snapshot, needle, from, cs, whole)));
-        QList<qint64> expected;
-        for (const int hit : TextSearch::allApart(snapshot, needle, 0, int(text.size()), cs, whole))
-            expected.append(hit);
-        QCOMPARE(ContentSearch::allApart(content, needle, 0, content.length(), cs, whole),
-                 expected);
+        QCOMPARE(ContentSearch::next(content, needle, from, cs, words),
+                 ContentSearch::next(whole, needle, from, cs, words));
+        QCOMPARE(ContentSearch::previous(content, needle, from, cs, words),
+                 ContentSearch::previous(whole, needle, from, cs, words));
+        QCOMPARE(ContentSearch::allApart(content, needle, 0, content.length(), cs, words),
+                 ContentSearch::allApart(whole, needle, 0, whole.length(), cs, words));
+        QCOMPARE(ContentSearch::all(content, needle, cs), ContentSearch::all(whole, needle, cs));
     }
 }
 

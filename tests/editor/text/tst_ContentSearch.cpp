@@ -1,12 +1,12 @@
-#include "TextSearch.h"
+#include "ContentSearch.h"
 
-#include "TextSnapshot.h"
+#include "TextContent.h"
 
 #include <QtTest>
 
 // The scans behind Find, Find Previous and Mark, on small texts and on texts
 // long enough to be read in several windows.
-class tst_TextSearch : public QObject {
+class tst_ContentSearch : public QObject {
     Q_OBJECT
 private slots:
     void next_data() {
@@ -55,7 +55,7 @@ private slots:
         QFETCH(bool, matchCase);
         QFETCH(int, hit);
         const auto cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        QCOMPARE(TextSearch::next(TextSnapshot(text), needle, from, cs), hit);
+        QCOMPARE(ContentSearch::next(TextContent(text), needle, from, cs), qint64(hit));
     }
 
     void previous_data() {
@@ -84,7 +84,8 @@ private slots:
         QFETCH(QString, needle);
         QFETCH(int, last);
         QFETCH(int, hit);
-        QCOMPARE(TextSearch::previous(TextSnapshot(text), needle, last, Qt::CaseSensitive), hit);
+        QCOMPARE(ContentSearch::previous(TextContent(text), needle, last, Qt::CaseSensitive),
+                 qint64(hit));
     }
 
     // Hits on and across the edges of the windows the scans read.
@@ -94,41 +95,43 @@ private slots:
         const QList<int> starts = {0, 262141, 262142, 262145, 524284, 1500000, size - 3};
         for (int start : starts)
             text.replace(start, 3, QStringLiteral("abc"));
-        QList<int> expected; // the writes may overlap: take what is there
+        QList<qint64> expected; // the writes may overlap: take what is there
         for (qsizetype i = text.indexOf("abc"); i >= 0; i = text.indexOf("abc", i + 1))
-            expected << int(i);
+            expected << i;
         QVERIFY(expected.size() >= 6);
-        const TextSnapshot snapshot(text);
-        QCOMPARE(TextSearch::all(snapshot, "abc", Qt::CaseSensitive), expected);
+        const TextContent snapshot(text);
+        QCOMPARE(ContentSearch::all(snapshot, "abc", Qt::CaseSensitive), expected);
         for (int i = 1; i < expected.size(); ++i) {
-            QCOMPARE(TextSearch::next(snapshot, "ABC", expected.at(i - 1) + 1, Qt::CaseInsensitive),
-                     expected.at(i));
-            QCOMPARE(TextSearch::previous(snapshot, "abc", expected.at(i) - 1, Qt::CaseSensitive),
-                     expected.at(i - 1));
+            QCOMPARE(
+                ContentSearch::next(snapshot, "ABC", expected.at(i - 1) + 1, Qt::CaseInsensitive),
+                expected.at(i));
+            QCOMPARE(
+                ContentSearch::previous(snapshot, "abc", expected.at(i) - 1, Qt::CaseSensitive),
+                expected.at(i - 1));
         }
     }
 
     void allCountsOverlappingHits_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("needle");
-        QTest::addColumn<QList<int>>("hits");
+        QTest::addColumn<QList<qint64>>("hits");
         QTest::newRow("aa in aaaa") << "aaaa"
-                                    << "aa" << QList<int>{0, 1, 2};
+                                    << "aa" << QList<qint64>{0, 1, 2};
         QTest::newRow("a in aa") << "aa"
-                                 << "a" << QList<int>{0, 1};
+                                 << "a" << QList<qint64>{0, 1};
         QTest::newRow("case-sensitive") << "aAa"
-                                        << "a" << QList<int>{0, 2};
+                                        << "a" << QList<qint64>{0, 2};
         QTest::newRow("none") << "abc"
-                              << "d" << QList<int>{};
+                              << "d" << QList<qint64>{};
     }
 
     void allCountsOverlappingHits() {
         QFETCH(QString, text);
         QFETCH(QString, needle);
-        QFETCH(QList<int>, hits);
-        QCOMPARE(TextSearch::all(TextSnapshot(text), needle, Qt::CaseSensitive), hits);
+        QFETCH(QList<qint64>, hits);
+        QCOMPARE(ContentSearch::all(TextContent(text), needle, Qt::CaseSensitive), hits);
     }
 };
 
-QTEST_MAIN(tst_TextSearch)
-#include "tst_TextSearch.moc"
+QTEST_MAIN(tst_ContentSearch)
+#include "tst_ContentSearch.moc"
