@@ -61,6 +61,9 @@ public:
     void replaceRanges(const QList<int>& starts, int length, const QString& text);
     void convertSelection(const std::function<QString(const QString&)>& convert);
     void undoReplace(int start, int length, const QString& text, const FormattedSpan& span);
+    // The runs coloured by colorRanges, each with the colour the text had
+    // before (transparent: none of its own).
+    const QList<ColorRun>& markedRuns() const { return m_marks.runs(); }
     // The span as this side keeps it: plain text with its colour runs.
     std::shared_ptr<FormattedSpan> span(int start, int length) const;
 

@@ -562,6 +562,7 @@ public:
             return;
         const TextContent kept = plain->content();
         const QList<ColorRun> colors = plain->view()->colorRuns();
+        const QList<ColorRun> marks = plain->markedRuns();
         const qint64 anchor = plain->view()->anchor(), position = plain->view()->position();
         ++ownEdit;
         bulkEdit = true;
@@ -575,6 +576,16 @@ public:
             format.setForeground(run.color);
             cursor.setPosition(startsAt.toQt(int(run.start)));
             cursor.setPosition(endsAt.toQt(int(run.end())), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+        // Marked text keeps the colour it had before, for RestoreColors.
+        ForwardPositions markStartsAt(this), markEndsAt(this);
+        for (const ColorRun& mark : marks) {
+            QTextCharFormat format;
+            format.setProperty(ColoredFrom,
+                               mark.color.alpha() == 0 ? QBrush(Qt::NoBrush) : QBrush(mark.color));
+            cursor.setPosition(markStartsAt.toQt(int(mark.start)));
+            cursor.setPosition(markEndsAt.toQt(int(mark.end())), QTextCursor::KeepAnchor);
             cursor.mergeCharFormat(format);
         }
         doc->clearUndoRedoStacks();
@@ -1231,7 +1242,12 @@ bool RichTextBox::SaveFile(const QString& path, int type, QString* error) const 
             *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = type == rtfText ? Text().toUtf8() : rtfBytes();
+    // Plain text goes out as it stands: UTF-8, CR LF breaks, nothing added.
+    TextFileFormat asItStands;
+    asItStands.encoding = TextFileFormat::Encoding::Utf8;
+    asItStands.lineEnd = TextFileFormat::LineEnd::CrLf;
+    asItStands.finalBreak = false;
+    const QByteArray bytes = type == rtfText ? encodedText(asItStands) : rtfBytes();
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();

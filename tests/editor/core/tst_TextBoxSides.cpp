@@ -48,6 +48,7 @@ private slots:
     void documentKindChoosesSide();
     void takingFormatsGoesRich_data();
     void takingFormatsGoesRich();
+    void marksSurviveGoingRich();
     void plainUndoGivesBackColours_data();
     void plainUndoGivesBackColours();
     void bigPlainFileLaysOutOnlyWhatShows();
@@ -139,6 +140,34 @@ void tst_TextBoxSides::takingFormatsGoesRich() {
     QCOMPARE(box.SelColor(), QColor(Qt::blue));
     QVERIFY(history.Redo(box));
     QCOMPARE(box.Text(), textAfter);
+}
+
+// Words marked while the document was plain are unmarked to the colour they
+// had once the document has gone rich.
+void tst_TextBoxSides::marksSurviveGoingRich() {
+    RichTextBox box;
+    box.setText("red blue red\r\nnext");
+    const auto colorOf = [&box](const QString& word) {
+        box.setSelStart(int(box.Text().indexOf(word)));
+        box.setSelLength(int(word.size()));
+        return box.SelColor();
+    };
+    box.setSelStart(4);
+    box.setSelLength(4);
+    box.setSelColor(Qt::blue);
+    const QColor plainColor = colorOf("next");
+    box.ColorRanges({0, 4, 9}, 3, Qt::red); // "red", "blu", "red"
+    QCOMPARE(colorOf("blue"), QColor(Qt::red));
+    box.setSelStart(int(box.Text().indexOf("next")));
+    box.setSelAlignment(2);
+    QVERIFY(showsRichDocument(box));
+    box.RestoreColors();
+    QCOMPARE(box.Text(), QStringLiteral("red blue red\r\nnext"));
+    QCOMPARE(colorOf("blue"), QColor(Qt::blue));
+    QCOMPARE(colorOf("red"), plainColor);
+    box.setSelStart(9);
+    box.setSelLength(3);
+    QCOMPARE(box.SelColor(), plainColor);
 }
 
 // Each change of a plain document with marked and coloured words, made as
@@ -282,7 +311,9 @@ void tst_TextBoxSides::encodedTextIsWhatTheFormatWrites_data() {
     QTest::addColumn<bool>("edit");
     const QList<QPair<const char*, QByteArray>> files = {
         {"UTF-8 with mark, LF", QByteArray("\xef\xbb\xbfna\xc3\xafve\nline two\n")},
-        {"UTF-16 LE, CR LF", QByteArray("\xff\xfe" "a\0\r\0\n\0b\0", 10)},
+        {"UTF-16 LE, CR LF", QByteArray("\xff\xfe"
+                                        "a\0\r\0\n\0b\0",
+                                        10)},
         {"Windows-1252", QByteArray("caf\xe9\r\nna\xefve")},
         {"CR only", QByteArray("one\rtwo\rthree")},
         {"mixed ends", QByteArray("a\r\nb\nc\rd")},
