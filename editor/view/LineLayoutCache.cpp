@@ -11,6 +11,8 @@
 namespace {
 // Width given to a line that does not wrap: wider than any line shown.
 constexpr qreal kUnwrappedWidth = 1 << 24;
+// Characters read at a time when counting the rows of many lines.
+constexpr qint64 kCountWindow = 1 << 20;
 } // namespace
 
 LineLayoutCache::LineLayoutCache(std::size_t capacity) : m_capacity(capacity) {
@@ -19,7 +21,14 @@ LineLayoutCache::LineLayoutCache(std::size_t capacity) : m_capacity(capacity) {
 
 void LineLayoutCache::setFont(const QFont& font) {
     m_font = font;
-    m_rowHeight = std::max(1, int(std::ceil(QFontMetricsF(font).lineSpacing())));
+    const QFontMetricsF metrics(font);
+    m_rowHeight = std::max(1, int(std::ceil(metrics.lineSpacing())));
+    m_widestAdvance = 0;
+    for (int c = 0; c < 256; ++c) {
+        const bool printable = (c >= 0x20 && c < 0x7f) || c >= 0xa0;
+        m_advances[std::size_t(c)] = printable ? metrics.horizontalAdvance(QChar(c)) : -1;
+        m_widestAdvance = std::max(m_widestAdvance, m_advances[std::size_t(c)]);
+    }
     if (!m_tabDistanceSet)
         m_tabDistance = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * 8;
     clear();
@@ -48,8 +57,8 @@ void LineLayoutCache::setPreedit(qint64 line, int column, const QString& text,
         drop(line);
     // The line's rows change with the composed text.
     for (const qint64 changed : {m_preeditLine, line})
-        if (changed >= 0 && std::size_t(changed) < m_rowCounts.size())
-            m_rowCounts[std::size_t(changed)] = 0;
+        if (changed >= 0 && changed < m_rowCounts.lines())
+            m_rowCounts.forget(changed);
 }
 
 QTextLayout* LineLayoutCache::layout(const TextContent& content, qint64 line) {
@@ -70,12 +79,75 @@ QTextLayout* LineLayoutCache::layout(const TextContent& content, qint64 line) {
 int LineLayoutCache::rows(const TextContent& content, qint64 line) {
     if (m_wrapWidth <= 0 || line == m_preeditLine)
         return layout(content, line)->lineCount();
-    if (m_rowCounts.size() != std::size_t(content.lineCount()))
-        m_rowCounts.assign(std::size_t(content.lineCount()), 0);
-    int& known = m_rowCounts[std::size_t(line)];
-    if (known == 0)
-        known = layout(content, line)->lineCount();
-    return known;
+    sizeRowCounts(content);
+    if (m_rowCounts.at(line) == 0)
+        m_rowCounts.set(line, layout(content, line)->lineCount());
+    return m_rowCounts.at(line);
+}
+
+void LineLayoutCache::sizeRowCounts(const TextContent& content) {
+    if (m_rowCounts.lines() != content.lineCount())
+        m_rowCounts.reset(content.lineCount());
+}
+
+void LineLayoutCache::countRows(const TextContent& content, qint64 first, qint64 last) {
+    if (m_wrapWidth <= 0)
+        return;
+    sizeRowCounts(content);
+    last = std::min(last, content.lineCount());
+    QString window;
+    for (qint64 line = m_rowCounts.nextUnknown(first); line < last;
+         line = m_rowCounts.nextUnknown(line)) {
+        const qint64 windowStart = content.lineStart(line);
+        content.read(windowStart, kCountWindow, window);
+        const bool toTheEnd = windowStart + window.size() >= content.length();
+        qsizetype at = 0;
+        for (; line < last; ++line) {
+            // The text never holds a lone CR: each one starts a CR LF.
+            const qsizetype end = window.indexOf(QLatin1Char('\r'), at);
+            if (end < 0 && !toTheEnd) {
+                if (at == 0) // one line longer than the window
+                    rows(content, line++);
+                break;
+            }
+            const qsizetype length = (end < 0 ? window.size() : end) - at;
+            if (m_rowCounts.at(line) == 0 && line != m_preeditLine) {
+                if (surelyOneRow(QStringView(window).mid(at, length)))
+                    m_rowCounts.set(line, 1);
+                else
+                    rows(content, line);
+            }
+            at += length + 2;
+        }
+    }
+}
+
+qint64 LineLayoutCache::totalRows(const TextContent& content) {
+    if (m_wrapWidth <= 0)
+        return content.lineCount();
+    countRows(content, 0, content.lineCount());
+    qint64 total = m_rowCounts.knownRows();
+    // A line being composed is laid out on every count.
+    if (m_preeditLine >= 0 && m_preeditLine < content.lineCount())
+        total += rows(content, m_preeditLine);
+    return total;
+}
+
+bool LineLayoutCache::surelyOneRow(QStringView text) const {
+    // One widest character to spare covers the kerning of a line of text.
+    qreal width = m_widestAdvance;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' && m_tabDistance > 0)
+            width = (std::floor(width / m_tabDistance) + 1) * m_tabDistance + m_widestAdvance;
+        else if (u < 256 && m_advances[u] >= 0)
+            width += m_advances[u];
+        else
+            return false;
+        if (width > m_wrapWidth)
+            return false;
+    }
+    return true;
 }
 
 std::unique_ptr<QTextLayout> LineLayoutCache::makeLayout(const TextContent& content, qint64 line) {
@@ -137,12 +209,10 @@ void LineLayoutCache::linesChanged(qint64 first, qint64 last, qint64 delta) {
     }
     if (m_preeditLine > last)
         m_preeditLine += delta;
-    if (!m_rowCounts.empty() && std::size_t(last) < m_rowCounts.size() && first <= last) {
-        m_rowCounts.erase(m_rowCounts.begin() + first, m_rowCounts.begin() + last + 1);
-        m_rowCounts.insert(m_rowCounts.begin() + first, std::size_t(last - first + 1 + delta), 0);
-    } else {
+    if (m_rowCounts.lines() > 0 && last < m_rowCounts.lines() && first <= last)
+        m_rowCounts.replaceLines(first, last, delta);
+    else
         m_rowCounts.clear();
-    }
 }
 
 void LineLayoutCache::clear() {

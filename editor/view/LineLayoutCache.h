@@ -1,9 +1,12 @@
 #pragma once
 
+#include "RowCounts.h"
+
 #include <QFont>
 #include <QString>
 #include <QTextLayout>
 
+#include <array>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -44,6 +47,12 @@ public:
     // the font, tabs or width), so counting the rows of the whole text lays
     // out each line once, not on every count.
     int rows(const TextContent& content, qint64 line);
+    // Counts the rows of the lines in [first, last) not counted yet, reading
+    // their text in large windows. A line sure to fit the width is counted
+    // without a layout (see surelyOneRow); only the others are laid out.
+    void countRows(const TextContent& content, qint64 first, qint64 last);
+    // The rows of the whole text (its lines when not wrapping).
+    qint64 totalRows(const TextContent& content);
 
     // Follows an edit of lines [first, last] (numbers before it) that changed
     // the number of lines by `delta`.
@@ -64,10 +73,19 @@ private:
 
     std::unique_ptr<QTextLayout> makeLayout(const TextContent& content, qint64 line);
     void drop(qint64 line);
+    void sizeRowCounts(const TextContent& content);
+    // True when `text` takes one row for certain: its characters all have
+    // a known advance, and their sum, with room to spare for kerning, and
+    // every tab taken to its next stop, fits the width.
+    bool surelyOneRow(QStringView text) const;
 
     std::size_t m_capacity;
-    std::vector<int> m_rowCounts; // per line when wrapping; 0: not known yet
-    Lru m_lru;                    // most recently used first
+    RowCounts m_rowCounts; // per line when wrapping
+    // Advance of each Latin-1 character in the font; negative for control
+    // characters, whose width a layout decides.
+    std::array<qreal, 256> m_advances{};
+    qreal m_widestAdvance = 0;
+    Lru m_lru; // most recently used first
     std::unordered_map<qint64, Lru::iterator> m_index;
     QFont m_font;
     qreal m_tabDistance = 0;

@@ -443,6 +443,9 @@ qint64 PlainTextView::rowsBetween(RowPlace from, RowPlace to) {
     if (to.line < from.line)
         return -rowsBetween(to, from);
     qint64 rows = to.row - from.row;
+    // Many lines are counted in one pass over their text.
+    if (to.line - from.line > 64)
+        m_layouts->countRows(content(), from.line, to.line);
     for (qint64 line = from.line; line < to.line; ++line)
         rows += m_layouts->rows(content(), line);
     return rows;
@@ -622,12 +625,7 @@ void PlainTextView::ensureCaretVisible() {
 }
 
 qint64 PlainTextView::rowCount() {
-    if (m_layouts->wrapWidth() <= 0)
-        return content().lineCount();
-    qint64 rows = 0;
-    for (qint64 line = 0; line < content().lineCount(); ++line)
-        rows += m_layouts->rows(content(), line);
-    return rows;
+    return m_layouts->totalRows(content());
 }
 
 qint64 PlainTextView::firstVisibleRow() {

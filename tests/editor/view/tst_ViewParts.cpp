@@ -1,7 +1,9 @@
 // The view's parts that need no window: colour runs, the undo stack's
-// spans and coalescing, and the caret rules.
+// spans and coalescing, the caret rules, and the row counts of wrapped lines.
 #include "CaretRules.h"
 #include "ColorRuns.h"
+#include "LineLayoutCache.h"
+#include "RowCounts.h"
 #include "TextContent.h"
 #include "ViewUndoStack.h"
 
@@ -27,6 +29,10 @@ private slots:
     void undoStackGroups();
     void caretRules_data();
     void caretRules();
+    void rowCountsKeepTheirSum();
+    void wrappedRowsCountedAsLaidOut_data();
+    void wrappedRowsCountedAsLaidOut();
+    void shortLinesCountedWithoutLayout();
 };
 
 void tst_ViewParts::colorRunsFollowEdits_data() {
@@ -203,5 +209,89 @@ void tst_ViewParts::caretRules() {
     QCOMPARE(rules[names.indexOf(rule)](content, pos), expected);
 }
 
-QTEST_APPLESS_MAIN(tst_ViewParts)
+void tst_ViewParts::rowCountsKeepTheirSum() {
+    RowCounts counts;
+    counts.reset(6);
+    QCOMPARE(counts.unknown(), qint64(6));
+    counts.set(0, 2);
+    counts.set(3, 1);
+    counts.set(5, 4);
+    counts.set(3, 3); // counted again
+    QCOMPARE(counts.knownRows(), qint64(9));
+    QCOMPARE(counts.unknown(), qint64(3));
+    QCOMPARE(counts.nextUnknown(0), qint64(1));
+    QCOMPARE(counts.nextUnknown(3), qint64(4));
+    // Lines 2..3 became one line: its count is unknown, the others stay.
+    counts.replaceLines(2, 3, -1);
+    QCOMPARE(counts.lines(), qint64(5));
+    QCOMPARE(counts.knownRows(), qint64(6));
+    QCOMPARE(counts.unknown(), qint64(3));
+    QCOMPARE(counts.at(4), 4);
+    counts.forget(0);
+    QCOMPARE(counts.knownRows(), qint64(4));
+    QCOMPARE(counts.nextUnknown(0), qint64(0));
+    QCOMPARE(counts.nextUnknown(5), qint64(5));
+}
+
+// Counting many lines at once, with or without layouts, gives the rows that
+// laying out every line gives.
+void tst_ViewParts::wrappedRowsCountedAsLaidOut_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qreal>("width");
+    QString mixed;
+    for (int i = 0; i < 300; ++i) {
+        mixed += QStringLiteral("line %1 ").arg(i) + QString(i % 23, QLatin1Char('w'));
+        if (i % 7 == 0)
+            mixed += QStringLiteral("\t\tcol\tcol");
+        if (i % 11 == 0)
+            mixed += QString::fromUtf8("\u6f22\u5b57\u304b\u306a \U0001F600 e\u0301");
+        if (i % 13 == 0)
+            mixed += QStringLiteral("\u00e9\u00c6\u00df WWWWWWWWMMMMMMMM@@@@");
+        mixed += QStringLiteral("\r\n");
+    }
+    const QString longLine = QString(5000, QLatin1Char('x')) + QStringLiteral(" end\r\nshort");
+    for (const qreal width : {40.0, 150.0, 400.0, 2000.0}) {
+        const QByteArray at = QByteArray::number(width);
+        QTest::newRow("mixed lines at " + at) << mixed << width;
+        QTest::newRow("a long line at " + at) << longLine << width;
+        QTest::newRow("empty lines at " + at) << QStringLiteral("\r\n\r\n\r\n") << width;
+    }
+}
+
+void tst_ViewParts::wrappedRowsCountedAsLaidOut() {
+    QFETCH(QString, text);
+    QFETCH(qreal, width);
+    const auto laidOut = [width](const TextContent& content) {
+        LineLayoutCache cache;
+        cache.setWrapWidth(width);
+        qint64 rows = 0;
+        for (qint64 line = 0; line < content.lineCount(); ++line)
+            rows += cache.layout(content, line)->lineCount();
+        return rows;
+    };
+    const TextContent content(text);
+    LineLayoutCache counted;
+    counted.setWrapWidth(width);
+    QCOMPARE(counted.totalRows(content), laidOut(content));
+    // After an edit that joins two lines, only they are counted again.
+    const qint64 joinAt = content.lineStart(1) - 2;
+    const TextContent edited = content.replaced(joinAt, 2, QStringLiteral(" joined "));
+    counted.linesChanged(0, 1, -1);
+    QCOMPARE(counted.totalRows(edited), laidOut(edited));
+}
+
+// Lines of ordinary text that fit the width are counted from their
+// characters' widths: a whole file's count lays out almost nothing.
+void tst_ViewParts::shortLinesCountedWithoutLayout() {
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("2026-12-%1 request %2\tok\r\n").arg(i % 28 + 1).arg(i);
+    const TextContent content(text);
+    LineLayoutCache cache;
+    cache.setWrapWidth(1000);
+    QCOMPARE(cache.totalRows(content), content.lineCount());
+    QVERIFY2(cache.layoutsMade() < 10, qPrintable(QString::number(cache.layoutsMade())));
+}
+
+QTEST_MAIN(tst_ViewParts)
 #include "tst_ViewParts.moc"
