@@ -102,6 +102,9 @@ PlainTextBox::PlainTextBox(RichTextBox* owner) : q(owner) {
     connect(m_view, &PlainTextView::selectionChanged, this, [this] { checkSelChange(); });
     connect(m_view, &PlainTextView::cursorPositionChanged, this, [this] { checkSelChange(); });
     connect(m_view, &PlainTextView::scrolled, q, &RichTextBox::Scroll);
+    // Line numbers shown in the status bar and the gutter count rows: they
+    // are shown again once estimated rows are counted exactly.
+    connect(m_view, &PlainTextView::rowsCounted, q, &RichTextBox::SelChange);
     connect(m_view, &PlainTextView::filesDropped, q,
             [this](const QStringList& files) { emit q->OLEDragDrop(files); });
 }

@@ -2,9 +2,11 @@
 
 #include "TextContent.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QTextOption>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -29,6 +31,9 @@ void LineLayoutCache::setFont(const QFont& font) {
         m_advances[std::size_t(c)] = printable ? metrics.horizontalAdvance(QChar(c)) : -1;
         m_widestAdvance = std::max(m_widestAdvance, m_advances[std::size_t(c)]);
     }
+    m_averageAdvance = std::max<qreal>(1, metrics.averageCharWidth());
+    // Ideographs are about as wide as the font is high.
+    m_wideAdvance = std::max(m_widestAdvance, metrics.height());
     if (!m_tabDistanceSet)
         m_tabDistance = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * 8;
     clear();
@@ -80,7 +85,7 @@ int LineLayoutCache::rows(const TextContent& content, qint64 line) {
     if (m_wrapWidth <= 0 || line == m_preeditLine)
         return layout(content, line)->lineCount();
     sizeRowCounts(content);
-    if (m_rowCounts.at(line) == 0)
+    if (!m_rowCounts.isExact(line))
         m_rowCounts.set(line, layout(content, line)->lineCount());
     return m_rowCounts.at(line);
 }
@@ -106,48 +111,106 @@ void LineLayoutCache::countRows(const TextContent& content, qint64 first, qint64
             // The text never holds a lone CR: each one starts a CR LF.
             const qsizetype end = window.indexOf(QLatin1Char('\r'), at);
             if (end < 0 && !toTheEnd) {
-                if (at == 0) // one line longer than the window
-                    rows(content, line++);
+                if (at == 0) { // one line longer than the window
+                    m_rowCounts.estimate(line, estimatedRows(content.lineLength(line)));
+                    ++line;
+                }
                 break;
             }
             const qsizetype length = (end < 0 ? window.size() : end) - at;
-            if (m_rowCounts.at(line) == 0 && line != m_preeditLine) {
-                if (surelyOneRow(QStringView(window).mid(at, length)))
-                    m_rowCounts.set(line, 1);
-                else
-                    rows(content, line);
-            }
+            if (m_rowCounts.at(line) == 0 && line != m_preeditLine)
+                countByWidth(line, QStringView(window).mid(at, length));
             at += length + 2;
         }
     }
+}
+
+qint64 LineLayoutCache::rowsIn(const TextContent& content, qint64 first, qint64 last) {
+    if (m_wrapWidth <= 0)
+        return std::max<qint64>(0, last - first);
+    countRows(content, first, last);
+    qint64 counted = m_rowCounts.rowsIn(first, last);
+    // A line being composed is laid out on every count.
+    if (m_preeditLine >= first && m_preeditLine < last)
+        counted += rows(content, m_preeditLine);
+    return counted;
+}
+
+qint64 LineLayoutCache::skipRows(const TextContent& content, qint64 line, qint64& rows) {
+    if (m_wrapWidth <= 0)
+        return line;
+    const qint64 lastLine = content.lineCount() - 1;
+    countRows(content, line, lastLine);
+    for (; line < lastLine && line != m_preeditLine && rows >= m_rowCounts.at(line); ++line)
+        rows -= m_rowCounts.at(line);
+    return line;
 }
 
 qint64 LineLayoutCache::totalRows(const TextContent& content) {
     if (m_wrapWidth <= 0)
         return content.lineCount();
     countRows(content, 0, content.lineCount());
-    qint64 total = m_rowCounts.knownRows();
-    // A line being composed is laid out on every count.
+    qint64 total = m_rowCounts.countedRows();
     if (m_preeditLine >= 0 && m_preeditLine < content.lineCount())
         total += rows(content, m_preeditLine);
     return total;
 }
 
-bool LineLayoutCache::surelyOneRow(QStringView text) const {
+bool LineLayoutCache::hasEstimates() const {
+    return m_wrapWidth > 0 && m_rowCounts.estimated() > 0;
+}
+
+bool LineLayoutCache::refineRows(const TextContent& content, int milliseconds) {
+    if (!hasEstimates() || m_rowCounts.lines() != content.lineCount())
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!timer.hasExpired(milliseconds)) {
+        m_refineFrom = m_rowCounts.nextEstimated(m_refineFrom);
+        if (m_refineFrom >= m_rowCounts.lines()) {
+            m_refineFrom = m_rowCounts.nextEstimated(0);
+            if (m_refineFrom >= m_rowCounts.lines())
+                return false;
+        }
+        m_rowCounts.set(m_refineFrom, measure(content, m_refineFrom));
+    }
+    return hasEstimates();
+}
+
+void LineLayoutCache::countByWidth(qint64 line, QStringView text) {
     // One widest character to spare covers the kerning of a line of text.
     qreal width = m_widestAdvance;
+    bool sure = true;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'\t' && m_tabDistance > 0)
+        if (u == u'\t' && m_tabDistance > 0) {
             width = (std::floor(width / m_tabDistance) + 1) * m_tabDistance + m_widestAdvance;
-        else if (u < 256 && m_advances[u] >= 0)
+        } else if (u < 256 && m_advances[u] >= 0) {
             width += m_advances[u];
-        else
-            return false;
-        if (width > m_wrapWidth)
-            return false;
+        } else {
+            sure = false;
+            width += m_wideAdvance;
+        }
     }
-    return true;
+    if (sure && width <= m_wrapWidth)
+        m_rowCounts.set(line, 1);
+    else
+        m_rowCounts.estimate(
+            line, int(std::clamp<qreal>(std::ceil(width / m_wrapWidth), 1, INT_MAX / 2)));
+}
+
+int LineLayoutCache::estimatedRows(qint64 characters) const {
+    const qreal width = qreal(characters) * m_averageAdvance;
+    return int(std::clamp<qreal>(std::ceil(width / m_wrapWidth), 1, INT_MAX / 2));
+}
+
+// The rows of a line laid out only to count them, kept out of the cache of
+// shown lines.
+int LineLayoutCache::measure(const TextContent& content, qint64 line) {
+    const auto found = m_index.find(line);
+    if (found != m_index.end())
+        return found->second->layout->lineCount();
+    return makeLayout(content, line)->lineCount();
 }
 
 std::unique_ptr<QTextLayout> LineLayoutCache::makeLayout(const TextContent& content, qint64 line) {

@@ -47,12 +47,26 @@ public:
     // the font, tabs or width), so counting the rows of the whole text lays
     // out each line once, not on every count.
     int rows(const TextContent& content, qint64 line);
-    // Counts the rows of the lines in [first, last) not counted yet, reading
-    // their text in large windows. A line sure to fit the width is counted
-    // without a layout (see surelyOneRow); only the others are laid out.
+    // Counts the rows of the lines in [first, last) not counted yet, in one
+    // pass over their text and without laying them out: a line whose
+    // characters' widths surely fit the width takes one row; the rows of
+    // the others are estimated from their width until refineRows or a
+    // layout counts them exactly.
     void countRows(const TextContent& content, qint64 first, qint64 last);
-    // The rows of the whole text (its lines when not wrapping).
+    // The rows of lines [first, last), estimates included.
+    qint64 rowsIn(const TextContent& content, qint64 first, qint64 last);
+    // From line `line` on, passes the whole lines whose rows, as counted
+    // (estimates included), `rows` holds, taking them off `rows`; returns
+    // the line reached. Stops at the last line and at a line being composed.
+    qint64 skipRows(const TextContent& content, qint64 line, qint64& rows);
+    // The rows of the whole text (its lines when not wrapping), estimates
+    // included.
     qint64 totalRows(const TextContent& content);
+    // Whether some lines' rows are estimated only.
+    bool hasEstimates() const;
+    // Lays out estimated lines for about `milliseconds` to count them
+    // exactly; true while estimates remain.
+    bool refineRows(const TextContent& content, int milliseconds);
 
     // Follows an edit of lines [first, last] (numbers before it) that changed
     // the number of lines by `delta`.
@@ -74,10 +88,13 @@ private:
     std::unique_ptr<QTextLayout> makeLayout(const TextContent& content, qint64 line);
     void drop(qint64 line);
     void sizeRowCounts(const TextContent& content);
-    // True when `text` takes one row for certain: its characters all have
-    // a known advance, and their sum, with room to spare for kerning, and
-    // every tab taken to its next stop, fits the width.
-    bool surelyOneRow(QStringView text) const;
+    // Counts line `line`, whose text is `text`: one row for certain when its
+    // characters all have a known advance and their sum, with room to spare
+    // for kerning and every tab taken to its next stop, fits the width;
+    // otherwise an estimate from that width.
+    void countByWidth(qint64 line, QStringView text);
+    int estimatedRows(qint64 characters) const;
+    int measure(const TextContent& content, qint64 line);
 
     std::size_t m_capacity;
     RowCounts m_rowCounts; // per line when wrapping
@@ -85,7 +102,10 @@ private:
     // characters, whose width a layout decides.
     std::array<qreal, 256> m_advances{};
     qreal m_widestAdvance = 0;
-    Lru m_lru; // most recently used first
+    qreal m_averageAdvance = 1;
+    qreal m_wideAdvance = 0; // taken for characters beyond Latin-1
+    qint64 m_refineFrom = 0; // where refineRows goes on
+    Lru m_lru;               // most recently used first
     std::unordered_map<qint64, Lru::iterator> m_index;
     QFont m_font;
     qreal m_tabDistance = 0;

@@ -407,6 +407,10 @@ PlainTextView::RowPlace PlainTextView::stepRows(RowPlace place, qint64 rows) {
         place.row = 0;
         return place;
     }
+    // A long way forward passes whole lines as counted, without laying
+    // them out.
+    if (rows > 64 && place.row == 0)
+        place.line = m_layouts->skipRows(content(), place.line, rows);
     while (rows > 0) {
         const int inLine = m_layouts->rows(content(), place.line);
         if (place.row + rows < inLine) {
@@ -444,11 +448,19 @@ qint64 PlainTextView::rowsBetween(RowPlace from, RowPlace to) {
         return -rowsBetween(to, from);
     qint64 rows = to.row - from.row;
     // Many lines are counted in one pass over their text.
-    if (to.line - from.line > 64)
-        m_layouts->countRows(content(), from.line, to.line);
+    if (to.line - from.line > 64) {
+        rows += m_layouts->rowsIn(content(), from.line, to.line);
+        countRowsLater();
+        return rows;
+    }
     for (qint64 line = from.line; line < to.line; ++line)
         rows += m_layouts->rows(content(), line);
     return rows;
+}
+
+void PlainTextView::countRowsLater() {
+    if (m_layouts->hasEstimates() && !m_countTimer.isActive())
+        m_countTimer.start(0, this);
 }
 
 PlainTextView::RowPlace PlainTextView::lastTop() {
@@ -625,7 +637,13 @@ void PlainTextView::ensureCaretVisible() {
 }
 
 qint64 PlainTextView::rowCount() {
-    return m_layouts->totalRows(content());
+    const qint64 rows = m_layouts->totalRows(content());
+    countRowsLater();
+    return rows;
+}
+
+bool PlainTextView::rowsExact() const {
+    return !m_layouts->hasEstimates();
 }
 
 qint64 PlainTextView::firstVisibleRow() {
@@ -740,6 +758,12 @@ void PlainTextView::timerEvent(QTimerEvent* event) {
             viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
     } else if (event->timerId() == m_scrollTimer.timerId()) {
         autoScroll();
+    } else if (event->timerId() == m_countTimer.timerId()) {
+        // Slices short enough for typing to go on between them.
+        if (!m_layouts->refineRows(content(), 8)) {
+            m_countTimer.stop();
+            emit rowsCounted();
+        }
     } else {
         QAbstractScrollArea::timerEvent(event);
     }

@@ -130,9 +130,12 @@ public:
     // Scrolls so that line `line` is the first in view.
     void scrollToLine(qint64 line);
     void ensureCaretVisible();
-    // Visual rows of the whole text, and of the text above the viewport:
-    // these lay out every line before them when wrapping.
+    // Visual rows of the whole text, and of the text above the viewport.
+    // When wrapping, lines that surely fit take one row; the rows of the
+    // others are estimated at first and counted exactly a slice at a time
+    // while the view is idle (rowsCounted() when done).
     qint64 rowCount();
+    bool rowsExact() const;
     qint64 firstVisibleRow();
     // The visual row holding `pos`, and where row `row` starts (clamped to
     // the rows there are); both lay out every line before theirs when wrapping.
@@ -152,6 +155,8 @@ signals:
     void scrolled();
     void filesDropped(const QStringList& paths);
     void overwriteModeChanged(bool overwrite);
+    // Every line's rows are counted exactly again after some were estimated.
+    void rowsCounted();
 
 protected:
     bool event(QEvent* event) override;
@@ -211,6 +216,7 @@ private:
     RowPlace placeOf(qint64 pos);
     RowPlace stepRows(RowPlace place, qint64 rows);
     qint64 rowsBetween(RowPlace from, RowPlace to);
+    void countRowsLater();
     RowPlace lastTop();
     void setTop(RowPlace top);
     // Whether line `line` may show: it lies within a page after the first.
@@ -263,6 +269,7 @@ private:
     QBasicTimer m_blinkTimer;
     QBasicTimer m_scrollTimer;
     QBasicTimer m_dragTimer;
+    QBasicTimer m_countTimer; // counts estimated rows exactly while idle
     QPoint m_pressPoint;
     QPoint m_dragPoint; // where a selecting drag last was, for auto-scrolling
     qint64 m_pressPos = -1;

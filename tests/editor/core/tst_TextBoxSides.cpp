@@ -53,6 +53,7 @@ private slots:
     void plainUndoGivesBackColours();
     void bigPlainFileLaysOutOnlyWhatShows();
     void wrappedRowsAreCountedOnce();
+    void farRowsFoundBeforeCountedExactly();
     void saveKeepsBytes_data();
     void saveKeepsBytes();
     void encodedTextIsWhatTheFormatWrites_data();
@@ -269,9 +270,15 @@ void tst_TextBoxSides::wrappedRowsAreCountedOnce() {
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.setText(text);
-    const int rows = box.GetLineCount();
-    QVERIFY(rows > 5000);
     const auto* view = box.findChild<PlainTextView*>();
+    // Rows estimated at first are counted exactly while the box is idle,
+    // and the line numbers shown are told to follow.
+    QSignalSpy selChanges(&box, &RichTextBox::SelChange);
+    QVERIFY(box.GetLineCount() > 5000);
+    QVERIFY(!view->rowsExact());
+    QTRY_VERIFY(view->rowsExact());
+    QCOMPARE(selChanges.size(), 1);
+    const int rows = box.GetLineCount();
     const qint64 layouts = view->layoutsMade();
     QTest::keyClick(keyTarget(&box), Qt::Key_X);
     QCOMPARE(box.GetLineCount(), rows);
@@ -279,6 +286,33 @@ void tst_TextBoxSides::wrappedRowsAreCountedOnce() {
     QTest::keyClick(keyTarget(&box), Qt::Key_Return);
     QCOMPARE(box.GetLineCount(), rows + 1);
     QVERIFY2(view->layoutsMade() - layouts < 100,
+             qPrintable(QString::number(view->layoutsMade() - layouts)));
+}
+
+// A row far down is found from the rows as counted so far, estimates
+// included, without laying out the lines above it; the line numbers the
+// status bar shows lead back to the caret's row.
+void tst_TextBoxSides::farRowsFoundBeforeCountedExactly() {
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("%1 a line long enough to wrap more than once at the edge of "
+                               "a narrow box, %1 again\r\n")
+                    .arg(i);
+    RichTextBox box;
+    box.resize(200, 300);
+    box.setRightMargin(0);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setText(text);
+    const auto* view = box.findChild<PlainTextView*>();
+    const qint64 layouts = view->layoutsMade();
+    const int pos = int(text.indexOf(QStringLiteral("\r\n17000 "))) + 2;
+    box.setSelStart(pos + 4);
+    const int row = box.GetLineFromChar(box.SelStart());
+    QVERIFY(row > 17000);
+    QCOMPARE(box.LineIndex(row), pos);
+    QVERIFY(!view->rowsExact());
+    QVERIFY2(view->layoutsMade() - layouts < 200,
              qPrintable(QString::number(view->layoutsMade() - layouts)));
 }
 

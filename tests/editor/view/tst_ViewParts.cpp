@@ -214,23 +214,27 @@ void tst_ViewParts::rowCountsKeepTheirSum() {
     counts.reset(6);
     QCOMPARE(counts.unknown(), qint64(6));
     counts.set(0, 2);
-    counts.set(3, 1);
+    counts.estimate(3, 1);
     counts.set(5, 4);
-    counts.set(3, 3); // counted again
-    QCOMPARE(counts.knownRows(), qint64(9));
+    counts.estimate(3, 3); // estimated again
+    QCOMPARE(counts.countedRows(), qint64(9));
     QCOMPARE(counts.unknown(), qint64(3));
+    QCOMPARE(counts.estimated(), qint64(1));
     QCOMPARE(counts.nextUnknown(0), qint64(1));
     QCOMPARE(counts.nextUnknown(3), qint64(4));
-    // Lines 2..3 became one line: its count is unknown, the others stay.
+    QCOMPARE(counts.nextEstimated(0), qint64(3));
+    QCOMPARE(counts.rowsIn(1, 4), qint64(3));
+    // Lines 2..3 became one line: it is not counted, the others stay.
     counts.replaceLines(2, 3, -1);
     QCOMPARE(counts.lines(), qint64(5));
-    QCOMPARE(counts.knownRows(), qint64(6));
+    QCOMPARE(counts.countedRows(), qint64(6));
     QCOMPARE(counts.unknown(), qint64(3));
+    QCOMPARE(counts.estimated(), qint64(0));
     QCOMPARE(counts.at(4), 4);
     counts.forget(0);
-    QCOMPARE(counts.knownRows(), qint64(4));
+    QCOMPARE(counts.countedRows(), qint64(4));
     QCOMPARE(counts.nextUnknown(0), qint64(0));
-    QCOMPARE(counts.nextUnknown(5), qint64(5));
+    QCOMPARE(counts.nextEstimated(0), qint64(5));
 }
 
 // Counting many lines at once, with or without layouts, gives the rows that
@@ -269,28 +273,46 @@ void tst_ViewParts::wrappedRowsCountedAsLaidOut() {
             rows += cache.layout(content, line)->lineCount();
         return rows;
     };
+    // Counts with estimates, then the estimates counted exactly.
+    const auto counted = [](LineLayoutCache& cache, const TextContent& content) {
+        cache.totalRows(content);
+        while (cache.refineRows(content, 50)) {
+        }
+        QVERIFY(!cache.hasEstimates());
+    };
     const TextContent content(text);
-    LineLayoutCache counted;
-    counted.setWrapWidth(width);
-    QCOMPARE(counted.totalRows(content), laidOut(content));
+    LineLayoutCache cache;
+    cache.setWrapWidth(width);
+    counted(cache, content);
+    QCOMPARE(cache.totalRows(content), laidOut(content));
+    QCOMPARE(cache.rowsIn(content, 1, content.lineCount()),
+             laidOut(content) - cache.rows(content, 0));
     // After an edit that joins two lines, only they are counted again.
     const qint64 joinAt = content.lineStart(1) - 2;
     const TextContent edited = content.replaced(joinAt, 2, QStringLiteral(" joined "));
-    counted.linesChanged(0, 1, -1);
-    QCOMPARE(counted.totalRows(edited), laidOut(edited));
+    cache.linesChanged(0, 1, -1);
+    counted(cache, edited);
+    QCOMPARE(cache.totalRows(edited), laidOut(edited));
 }
 
-// Lines of ordinary text that fit the width are counted from their
-// characters' widths: a whole file's count lays out almost nothing.
+// A whole file's rows are counted without a layout: lines of ordinary text
+// that fit the width exactly from their characters' widths, the others as
+// estimates.
 void tst_ViewParts::shortLinesCountedWithoutLayout() {
     QString text;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 20000; ++i) {
         text += QStringLiteral("2026-12-%1 request %2\tok\r\n").arg(i % 28 + 1).arg(i);
+        if (i % 10 == 0)
+            text += QString(i % 300, QLatin1Char('w')) + QStringLiteral(" \u6f22\u5b57\r\n");
+    }
     const TextContent content(text);
     LineLayoutCache cache;
     cache.setWrapWidth(1000);
-    QCOMPARE(cache.totalRows(content), content.lineCount());
-    QVERIFY2(cache.layoutsMade() < 10, qPrintable(QString::number(cache.layoutsMade())));
+    QVERIFY(cache.totalRows(content) >= content.lineCount());
+    QCOMPARE(cache.layoutsMade(), qint64(0));
+    QVERIFY(cache.hasEstimates());
+    QCOMPARE(cache.rows(content, 0), 1);
+    QCOMPARE(cache.layoutsMade(), qint64(0)); // surely one row: never laid out
 }
 
 QTEST_MAIN(tst_ViewParts)
