@@ -12,14 +12,15 @@
 // much a key takes out).
 //
 // A rich document keeps the span as a document fragment; a plain document
-// keeps its text and the colour runs over it (positions from the span's
-// start), the only format plain text has.
+// keeps the colour runs over it (positions from the span's start), the only
+// format plain text has, and its length: its text is in the undo history's
+// snapshots already.
 struct FormattedSpan {
     QTextDocumentFragment fragment;
     int lead = 0;
     int trail = 0;
     bool plain = false;
-    QString text;
+    int length = 0;
     QList<ColorRun> colors;
     // The marked runs, with the colour each had before it was marked.
     QList<ColorRun> marks;

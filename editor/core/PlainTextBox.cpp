@@ -174,7 +174,7 @@ void PlainTextBox::finishChange() {
         !m_marksBefore.isEmpty() || !m_marks.isEmpty()) {
         auto before = std::make_shared<FormattedSpan>();
         before->plain = true;
-        before->text = m_textBefore.text(c.ChangeStart, c.ChangeRemoved);
+        before->length = c.ChangeRemoved;
         before->colors = runsWithin(m_colorsBefore, c.ChangeStart, c.ChangeRemoved);
         before->marks = runsWithin(m_marksBefore, c.ChangeStart, c.ChangeRemoved);
         c.Before = before;
@@ -207,7 +207,7 @@ void PlainTextBox::checkSelChange() {
 std::shared_ptr<FormattedSpan> PlainTextBox::span(int start, int length) const {
     auto kept = std::make_shared<FormattedSpan>();
     kept->plain = true;
-    kept->text = content().text(start, length);
+    kept->length = length;
     kept->colors = runsWithin(m_view->colorRuns(), start, length);
     kept->marks = runsWithin(m_marks.runs(), start, length);
     return kept;
@@ -420,7 +420,17 @@ void PlainTextBox::undoReplace(int start, int length, const QString& text,
     Operation operation(this);
     if (length > 0 || !text.isEmpty())
         m_view->replace(start, length, text);
-    const int newLength = int(text.size());
+    putColorsBack(start, int(text.size()), kept);
+    operation.forceChange();
+}
+
+void PlainTextBox::undoFormats(int start, int length, const FormattedSpan& kept) {
+    Operation operation(this);
+    putColorsBack(start, length, kept);
+    operation.forceChange();
+}
+
+void PlainTextBox::putColorsBack(int start, int newLength, const FormattedSpan& kept) {
     ColorRuns colors(m_view->colorRuns());
     colors.set(start, newLength, NoColor);
     for (const ColorRun& run : kept.colors)
@@ -435,7 +445,6 @@ void PlainTextBox::undoReplace(int start, int length, const QString& text,
     m_marks = ColorRuns(marks);
     for (const ColorRun& mark : kept.marks)
         m_marks.set(start + mark.start, mark.length, mark.color);
-    operation.forceChange();
 }
 
 // --- Search and lines ----------------------------------------------------------

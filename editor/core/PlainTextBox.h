@@ -61,6 +61,9 @@ public:
     void replaceRanges(const QList<int>& starts, int length, const QString& text);
     void convertSelection(const std::function<QString(const QString&)>& convert);
     void undoReplace(int start, int length, const QString& text, const FormattedSpan& span);
+    // Puts back the colours of `span` over the `length` characters at
+    // `start`, whose text is that of the span already.
+    void undoFormats(int start, int length, const FormattedSpan& span);
     // The runs coloured by colorRanges, each with the colour the text had
     // before (transparent: none of its own).
     const QList<ColorRun>& markedRuns() const { return m_marks.runs(); }
@@ -88,6 +91,7 @@ private:
     void finishChange();
     void checkSelChange();
     void setColors(const QList<ColorRun>& runs);
+    void putColorsBack(int start, int newLength, const FormattedSpan& kept);
     void uncolor(qint64 start, qint64 length);
 
     RichTextBox* q;

@@ -974,6 +974,12 @@ void RichTextBox::editAsOneChange(const std::function<void()>& edit) {
     }
 }
 
+void RichTextBox::undoFormats(int start, int length, const FormattedSpan* formatted) {
+    if (d->isPlain && formatted && formatted->plain && formatted->length == length)
+        return d->plain->undoFormats(start, length, *formatted);
+    UndoTextTarget::undoFormats(start, length, formatted);
+}
+
 void RichTextBox::undoReplace(int start, int length, const QString& text,
                               const FormattedSpan* formatted) {
     // A span goes back to the side that kept it: a plain span over the whole
@@ -983,7 +989,7 @@ void RichTextBox::undoReplace(int start, int length, const QString& text,
     else if (formatted && start == 0 && length == TextLen())
         d->becomePlain();
     if (d->isPlain) {
-        if (formatted && formatted->plain && formatted->text == text)
+        if (formatted && formatted->plain && formatted->length == text.size())
             d->plain->undoReplace(start, length, text, *formatted);
         else
             UndoTextTarget::undoReplace(start, length, text, nullptr);

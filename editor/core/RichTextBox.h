@@ -223,6 +223,7 @@ public:
     void undoHideSelection(bool hide) override { HideSelection(hide); }
     void undoReplace(int start, int length, const QString& text,
                      const FormattedSpan* formatted) override;
+    void undoFormats(int start, int length, const FormattedSpan* formatted) override;
 
 signals:
     // After every change of content or formatting, including LoadFile and

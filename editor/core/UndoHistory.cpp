@@ -94,6 +94,10 @@ void UndoTextTarget::undoReplace(int start, int length, const QString& text,
     undoSetSelText(text);
 }
 
+void UndoTextTarget::undoFormats(int start, int length, const FormattedSpan* formatted) {
+    undoReplace(start, length, undoText().text(start, length), formatted);
+}
+
 void UndoHistory::record(const UndoElement& state) {
     RedoStack.clear();
     UndoStack.append(state);
@@ -172,6 +176,16 @@ void UndoHistory::replaceAndPlace(UndoTextTarget& box, const Change& change, int
     box.undoHideSelection(false);
 }
 
+// A change of formats only: the text stays as it is, never copied, and the
+// caret goes where the step left it.
+void UndoHistory::putFormatsBack(UndoTextTarget& box, int start, int length,
+                                 const FormattedSpan& formatted, int caret) {
+    box.undoHideSelection(true);
+    box.undoFormats(start, length, &formatted);
+    box.undoSetSelStart(caret);
+    box.undoHideSelection(false);
+}
+
 bool UndoHistory::Undo(UndoTextTarget& box) {
     if (UndoStack.size() < 2 || !TrackChanges) {
         TrackChanges = true;
@@ -181,8 +195,11 @@ bool UndoHistory::Undo(UndoTextTarget& box) {
     const UndoElement cur = UndoStack.last();
     const UndoElement& prev = UndoStack.at(UndoStack.size() - 2);
     const Change change = changeBetween(prev, cur);
-    replaceAndPlace(box, change, change.inserted, prev.Text.text(change.start, change.removed),
-                    change.recorded ? cur.Before.get() : nullptr, cur.SelStart);
+    if (change.recorded && cur.Before && prev.Text.sameAs(cur.Text))
+        putFormatsBack(box, change.start, change.removed, *cur.Before, cur.SelStart);
+    else
+        replaceAndPlace(box, change, change.inserted, prev.Text.text(change.start, change.removed),
+                        change.recorded ? cur.Before.get() : nullptr, cur.SelStart);
     RedoStack.append(cur);
     UndoStack.removeLast();
     TrackChanges = true;
@@ -197,8 +214,11 @@ bool UndoHistory::Redo(UndoTextTarget& box) {
     TrackChanges = false;
     const UndoElement item = RedoStack.last();
     const Change change = changeBetween(UndoStack.last(), item);
-    replaceAndPlace(box, change, change.removed, item.Text.text(change.start, change.inserted),
-                    change.recorded ? item.After.get() : nullptr, item.SelStart);
+    if (change.recorded && item.After && UndoStack.last().Text.sameAs(item.Text))
+        putFormatsBack(box, change.start, change.inserted, *item.After, item.SelStart);
+    else
+        replaceAndPlace(box, change, change.removed, item.Text.text(change.start, change.inserted),
+                        change.recorded ? item.After.get() : nullptr, item.SelStart);
     UndoStack.append(item);
     RedoStack.removeLast();
     TrackChanges = true;

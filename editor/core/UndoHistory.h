@@ -20,6 +20,9 @@ public:
     // `formatted` (kept by this box for that span), in those formats.
     virtual void undoReplace(int start, int length, const QString& text,
                              const FormattedSpan* formatted);
+    // Puts back the formats of `formatted` over the `length` characters at
+    // `start`, whose text is already the span's (a change of formats only).
+    virtual void undoFormats(int start, int length, const FormattedSpan* formatted);
 };
 
 // A document window's own undo and redo history of whole-text snapshots.
@@ -83,4 +86,6 @@ public:
 private:
     static void replaceAndPlace(UndoTextTarget& box, const Change& change, int length,
                                 const QString& s, const FormattedSpan* formatted, int caret);
+    static void putFormatsBack(UndoTextTarget& box, int start, int length,
+                               const FormattedSpan& formatted, int caret);
 };

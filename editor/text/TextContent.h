@@ -59,6 +59,12 @@ public:
     // The character at `pos` (a null character outside the text).
     QChar at(qint64 pos) const;
 
+    // True when this is `other` or a copy of it (O(1)); false says nothing
+    // about the texts' characters.
+    bool sameAs(const TextContent& other) const {
+        return m_root == other.m_root && m_source == other.m_source;
+    }
+
     // `pos` moved off the middle of a CR LF onto its start, clamped to the text.
     qint64 snapped(qint64 pos) const;
     // This text with `removeLen` characters at `pos` replaced by `insert`;

@@ -5,6 +5,7 @@
 #include "PlainTextView.h"
 #include "RichTextBox.h"
 #include "RichTextFonts.h"
+#include "TextContent.h"
 #include "UndoHistory.h"
 #include "UserInput.h"
 
@@ -49,6 +50,7 @@ private slots:
     void takingFormatsGoesRich_data();
     void takingFormatsGoesRich();
     void marksSurviveGoingRich();
+    void colourStepsLeaveTheTextAlone();
     void plainUndoGivesBackColours_data();
     void plainUndoGivesBackColours();
     void bigPlainFileLaysOutOnlyWhatShows();
@@ -169,6 +171,37 @@ void tst_TextBoxSides::marksSurviveGoingRich() {
     box.setSelStart(9);
     box.setSelLength(3);
     QCOMPARE(box.SelColor(), plainColor);
+}
+
+// Undo and redo of Mark and Unmark All put back colours only: the text is
+// neither copied into the history nor written again, however long it is.
+void tst_TextBoxSides::colourStepsLeaveTheTextAlone() {
+    RichTextBox box;
+    UndoHistory history;
+    recordChanges(box, history);
+    box.setText(QStringLiteral("red blue red\r\n").repeated(1000));
+    const TextContent text = box.snapshot();
+    QList<int> hits;
+    for (int i = 0; i < 1000; ++i)
+        hits << i * 14 << i * 14 + 9;
+    box.ColorRanges(hits, 3, Qt::red);
+    box.RestoreColors();
+    for (int step = 0; step < 2; ++step) {
+        QVERIFY(history.Undo(box));
+        QVERIFY(box.snapshot().sameAs(text));
+    }
+    const auto secondRed = [&box] {
+        box.setSelStart(9);
+        box.setSelLength(3);
+        return box.SelColor();
+    };
+    QCOMPARE(secondRed(), box.ForeColor());
+    QVERIFY(history.Redo(box));
+    QVERIFY(box.snapshot().sameAs(text));
+    QCOMPARE(secondRed(), QColor(Qt::red));
+    QVERIFY(history.Redo(box));
+    QVERIFY(box.snapshot().sameAs(text));
+    QCOMPARE(secondRed(), box.ForeColor());
 }
 
 // Each change of a plain document with marked and coloured words, made as
