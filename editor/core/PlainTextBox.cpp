@@ -424,6 +424,15 @@ void PlainTextBox::undoReplace(int start, int length, const QString& text,
     operation.forceChange();
 }
 
+void PlainTextBox::undoRestore(const TextContent& text, int start, int removed, int inserted,
+                               const FormattedSpan* kept) {
+    Operation operation(this);
+    m_view->restoreSpan(text, start, removed, inserted);
+    if (kept)
+        putColorsBack(start, inserted, *kept);
+    operation.forceChange();
+}
+
 void PlainTextBox::undoFormats(int start, int length, const FormattedSpan& kept) {
     Operation operation(this);
     putColorsBack(start, length, kept);

@@ -61,6 +61,11 @@ public:
     void replaceRanges(const QList<int>& starts, int length, const QString& text);
     void convertSelection(const std::function<QString(const QString&)>& convert);
     void undoReplace(int start, int length, const QString& text, const FormattedSpan& span);
+    // Makes `text` the document's text, it being this text with the
+    // `removed` characters at `start` replaced by `inserted` others, and
+    // puts back the colours of `span` there when given.
+    void undoRestore(const TextContent& text, int start, int removed, int inserted,
+                     const FormattedSpan* span);
     // Puts back the colours of `span` over the `length` characters at
     // `start`, whose text is that of the span already.
     void undoFormats(int start, int length, const FormattedSpan& span);

@@ -974,6 +974,14 @@ void RichTextBox::editAsOneChange(const std::function<void()>& edit) {
     }
 }
 
+bool RichTextBox::undoRestore(const TextContent& text, int start, int removed, int inserted,
+                              const FormattedSpan* formatted) {
+    if (!d->isPlain || (formatted && (!formatted->plain || formatted->length != inserted)))
+        return false;
+    d->plain->undoRestore(text, start, removed, inserted, formatted);
+    return true;
+}
+
 void RichTextBox::undoFormats(int start, int length, const FormattedSpan* formatted) {
     if (d->isPlain && formatted && formatted->plain && formatted->length == length)
         return d->plain->undoFormats(start, length, *formatted);

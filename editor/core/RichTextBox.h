@@ -224,6 +224,8 @@ public:
     void undoReplace(int start, int length, const QString& text,
                      const FormattedSpan* formatted) override;
     void undoFormats(int start, int length, const FormattedSpan* formatted) override;
+    bool undoRestore(const TextContent& text, int start, int removed, int inserted,
+                     const FormattedSpan* formatted) override;
 
 signals:
     // After every change of content or formatting, including LoadFile and

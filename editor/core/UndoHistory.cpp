@@ -85,6 +85,23 @@ template <typename Text> bool insideCharacter(const Text& text, int pos) {
            text.at(pos - 1).isHighSurrogate();
 }
 
+// True when the `length` characters at `start` of `a` are the `newLength`
+// ones at `start` of `b`, compared a window at a time.
+bool sameCharacters(const TextContent& a, const TextContent& b, int start, int length,
+                    int newLength) {
+    if (length != newLength)
+        return false;
+    constexpr int Window = 1 << 16;
+    QString x, y;
+    for (int done = 0; done < length; done += Window) {
+        a.read(start + done, std::min(Window, length - done), x);
+        b.read(start + done, std::min(Window, length - done), y);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void UndoTextTarget::undoReplace(int start, int length, const QString& text,
@@ -153,26 +170,33 @@ static void replaceDiffering(UndoTextTarget& box, int start, const QString& old,
                     nullptr);
 }
 
-// Puts `s` in place of the `length` characters at the change's start, then
-// selects it, or, for one character or a line break, leaves the caret after
-// it. A change of formats only leaves the caret at `caret`.
-void UndoHistory::replaceAndPlace(UndoTextTarget& box, const Change& change, int length,
-                                  const QString& s, const FormattedSpan* formatted, int caret) {
-    const QString old = box.undoText().text(change.start, length);
+// Where the caret goes once the span at `start` holds `s`: the text put back
+// is selected, or, for one character or a line break, the caret goes after
+// it. A span whose text did not change leaves the caret at `caret`.
+static void placeCaret(UndoTextTarget& box, int start, int length, bool textChanged, bool lineBreak,
+                       int caret) {
+    if (!textChanged)
+        box.undoSetSelStart(caret);
+    else if (length > 1 && !lineBreak) {
+        box.undoSetSelStart(start);
+        box.undoSetSelLength(length);
+    } else {
+        box.undoSetSelStart(start + length);
+    }
+}
+
+// Puts `s` in place of the `length` characters at `start`, then places the
+// caret. A change of formats only leaves the caret at `caret`.
+void UndoHistory::replaceAndPlace(UndoTextTarget& box, int start, int length, const QString& s,
+                                  const FormattedSpan* formatted, int caret) {
+    const QString old = box.undoText().text(start, length);
     const bool textChanged = old != s;
     box.undoHideSelection(true);
     if (formatted)
-        box.undoReplace(change.start, length, s, formatted);
+        box.undoReplace(start, length, s, formatted);
     else if (textChanged)
-        replaceDiffering(box, change.start, old, s);
-    if (!textChanged)
-        box.undoSetSelStart(caret);
-    else if (s.size() > 1 && s != LineBreak) {
-        box.undoSetSelStart(change.start);
-        box.undoSetSelLength(int(s.size()));
-    } else {
-        box.undoSetSelStart(change.start + int(s.size()));
-    }
+        replaceDiffering(box, start, old, s);
+    placeCaret(box, start, int(s.size()), textChanged, s == LineBreak, caret);
     box.undoHideSelection(false);
 }
 
@@ -186,6 +210,29 @@ void UndoHistory::putFormatsBack(UndoTextTarget& box, int start, int length,
     box.undoHideSelection(false);
 }
 
+// Goes from the text `now` to the snapshot `target`, in which the `length`
+// characters at `start` are `newLength` others: in one step when the box
+// takes the snapshot whole, so that a change of any size costs its lines,
+// else by putting back the span's text.
+void UndoHistory::putBack(UndoTextTarget& box, const TextContent& now, const TextContent& target,
+                          int start, int length, int newLength, const FormattedSpan* formatted,
+                          int caret) {
+    if (formatted && now.sameAs(target))
+        return putFormatsBack(box, start, length, *formatted, caret);
+    if (box.undoText().sameAs(now)) {
+        box.undoHideSelection(true);
+        if (box.undoRestore(target, start, length, newLength, formatted)) {
+            const bool textChanged = !sameCharacters(now, target, start, length, newLength);
+            const bool lineBreak = newLength == 2 && target.text(start, 2) == LineBreak;
+            placeCaret(box, start, newLength, textChanged, lineBreak, caret);
+            box.undoHideSelection(false);
+            return;
+        }
+        box.undoHideSelection(false);
+    }
+    replaceAndPlace(box, start, length, target.text(start, newLength), formatted, caret);
+}
+
 bool UndoHistory::Undo(UndoTextTarget& box) {
     if (UndoStack.size() < 2 || !TrackChanges) {
         TrackChanges = true;
@@ -195,11 +242,8 @@ bool UndoHistory::Undo(UndoTextTarget& box) {
     const UndoElement cur = UndoStack.last();
     const UndoElement& prev = UndoStack.at(UndoStack.size() - 2);
     const Change change = changeBetween(prev, cur);
-    if (change.recorded && cur.Before && prev.Text.sameAs(cur.Text))
-        putFormatsBack(box, change.start, change.removed, *cur.Before, cur.SelStart);
-    else
-        replaceAndPlace(box, change, change.inserted, prev.Text.text(change.start, change.removed),
-                        change.recorded ? cur.Before.get() : nullptr, cur.SelStart);
+    putBack(box, cur.Text, prev.Text, change.start, change.inserted, change.removed,
+            change.recorded ? cur.Before.get() : nullptr, cur.SelStart);
     RedoStack.append(cur);
     UndoStack.removeLast();
     TrackChanges = true;
@@ -214,11 +258,8 @@ bool UndoHistory::Redo(UndoTextTarget& box) {
     TrackChanges = false;
     const UndoElement item = RedoStack.last();
     const Change change = changeBetween(UndoStack.last(), item);
-    if (change.recorded && item.After && UndoStack.last().Text.sameAs(item.Text))
-        putFormatsBack(box, change.start, change.inserted, *item.After, item.SelStart);
-    else
-        replaceAndPlace(box, change, change.removed, item.Text.text(change.start, change.inserted),
-                        change.recorded ? item.After.get() : nullptr, item.SelStart);
+    putBack(box, UndoStack.last().Text, item.Text, change.start, change.removed, change.inserted,
+            change.recorded ? item.After.get() : nullptr, item.SelStart);
     UndoStack.append(item);
     RedoStack.removeLast();
     TrackChanges = true;

@@ -23,6 +23,14 @@ public:
     // Puts back the formats of `formatted` over the `length` characters at
     // `start`, whose text is already the span's (a change of formats only).
     virtual void undoFormats(int start, int length, const FormattedSpan* formatted);
+    // Makes `text` the whole text, it being the text now with the `removed`
+    // characters at `start` replaced by `inserted` others, and puts back the
+    // formats of `formatted` there when given; false when the box cannot
+    // take a snapshot whole (the history then puts back the span's text).
+    virtual bool undoRestore(const TextContent& /*text*/, int /*start*/, int /*removed*/,
+                             int /*inserted*/, const FormattedSpan* /*formatted*/) {
+        return false;
+    }
 };
 
 // A document window's own undo and redo history of whole-text snapshots.
@@ -84,8 +92,11 @@ public:
     static QString ChangedSpan(const TextContent& a, const TextContent& b, int p);
 
 private:
-    static void replaceAndPlace(UndoTextTarget& box, const Change& change, int length,
-                                const QString& s, const FormattedSpan* formatted, int caret);
+    static void replaceAndPlace(UndoTextTarget& box, int start, int length, const QString& s,
+                                const FormattedSpan* formatted, int caret);
+    static void putBack(UndoTextTarget& box, const TextContent& now, const TextContent& target,
+                        int start, int length, int newLength, const FormattedSpan* formatted,
+                        int caret);
     static void putFormatsBack(UndoTextTarget& box, int start, int length,
                                const FormattedSpan& formatted, int caret);
 };

@@ -125,6 +125,15 @@ void PlainTextView::restore(const TextContent& newContent) {
                  m_position);
 }
 
+void PlainTextView::restoreSpan(const TextContent& newContent, qint64 pos, qint64 removed,
+                                qint64 added) {
+    const TextContent before = content();
+    m_undo->record(ViewState{before, m_colors, m_anchor, m_position},
+                   ChangeSpan{pos, removed, added}, ViewUndoStack::Kind::Other, pos + added);
+    m_colors.edited(pos, removed, added);
+    applyContent(newContent, ChangeSpan{pos, removed, added}, pos + added, pos + added);
+}
+
 void PlainTextView::applyEdit(qint64 pos, qint64 removed, const QString& text, EditKind kind) {
     const TextContent before = content();
     pos = before.snapped(pos);

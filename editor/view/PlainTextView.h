@@ -61,6 +61,11 @@ public:
     // Makes `content` the text, as one undoable step without colour runs;
     // the caret stays where it was as far as the new text allows.
     void restore(const TextContent& content);
+    // Makes `content` the text when it is this text with the `removed`
+    // characters at `pos` replaced by `added` others (an earlier snapshot of
+    // it, say): one undoable step that costs the span's lines, not the text.
+    // The caret goes after the span; colour runs move as for an edit.
+    void restoreSpan(const TextContent& content, qint64 pos, qint64 removed, qint64 added);
 
     // Undo and redo of the view's own history. Edits between beginEditGroup()
     // and endEditGroup() (which nest) make one step.

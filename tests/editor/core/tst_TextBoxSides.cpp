@@ -51,6 +51,7 @@ private slots:
     void takingFormatsGoesRich();
     void marksSurviveGoingRich();
     void colourStepsLeaveTheTextAlone();
+    void undoPutsBackTheSnapshot();
     void plainUndoGivesBackColours_data();
     void plainUndoGivesBackColours();
     void bigPlainFileLaysOutOnlyWhatShows();
@@ -202,6 +203,36 @@ void tst_TextBoxSides::colourStepsLeaveTheTextAlone() {
     QVERIFY(history.Redo(box));
     QVERIFY(box.snapshot().sameAs(text));
     QCOMPARE(secondRed(), box.ForeColor());
+}
+
+// Undo and redo of a plain document's edits go back to the very text the
+// history kept, whatever the edit's size, with the selection the history's
+// rules give and the colours put back.
+void tst_TextBoxSides::undoPutsBackTheSnapshot() {
+    RichTextBox box;
+    UndoHistory history;
+    recordChanges(box, history);
+    box.setText(QStringLiteral("one error, two errors\r\n").repeated(500));
+    box.setSelStart(4);
+    box.setSelLength(5);
+    box.setSelColor(Qt::blue);
+    const TextContent before = box.snapshot();
+    QList<int> hits;
+    for (int at = int(box.Text().indexOf("error")); at >= 0;
+         at = int(box.Text().indexOf("error", at + 1)))
+        hits << at;
+    box.ReplaceRanges(hits, 5, QStringLiteral("fault"));
+    const TextContent after = box.snapshot();
+    QVERIFY(history.Undo(box));
+    QVERIFY(box.snapshot().sameAs(before));
+    QCOMPARE(box.SelStart(), hits.first());
+    QCOMPARE(box.SelLength(), hits.last() + 5 - hits.first());
+    box.setSelStart(4);
+    box.setSelLength(5);
+    QCOMPARE(box.SelColor(), QColor(Qt::blue));
+    QVERIFY(history.Redo(box));
+    QVERIFY(box.snapshot().sameAs(after));
+    QCOMPARE(box.Text().count(QStringLiteral("fault")), 1000);
 }
 
 // Each change of a plain document with marked and coloured words, made as
