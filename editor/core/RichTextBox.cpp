@@ -665,9 +665,12 @@ public:
             m_d->noteChange(0, 0, m_oldLength);
             m_d->changeHead = m_d->changeTail = 0;
         }
+        // A forced Change inside a group is raised by the group.
+        if (m_forceChange)
+            m_d->changePending = true;
         if (--m_d->ownEdit > 0)
             return;
-        if (m_d->changePending || m_forceChange) {
+        if (m_d->changePending) {
             m_d->changePending = false;
             m_d->finishChange();
             emit m_d->q->Change();

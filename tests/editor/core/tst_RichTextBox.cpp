@@ -638,6 +638,9 @@ void tst_RichTextBox::undoGivesBackFormats_data() {
     });
     QTest::newRow("colour the hits")
         << Change([](RichTextBox& box) { box.ColorRanges(hitsOf(box, "word"), 4, Qt::red); });
+    QTest::newRow("colour the hits, as one change") << Change([](RichTextBox& box) {
+        box.editAsOneChange([&] { box.ColorRanges(hitsOf(box, "word"), 4, Qt::red); });
+    });
     QTest::newRow("restore the colours") << Change([](RichTextBox& box) {
         box.ColorRanges(hitsOf(box, "word"), 4, Qt::red);
         box.RestoreColors();
