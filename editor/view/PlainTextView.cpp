@@ -725,9 +725,11 @@ void PlainTextView::paintLine(QPainter& painter, qint64 line, QPointF origin, co
         // A selected line break shows as a space-wide mark after the line.
         if (selEnd > start + length && line + 1 < content().lineCount()) {
             const QTextLine last = layout->lineAt(layout->lineCount() - 1);
-            const qreal x = origin.x() + last.naturalTextWidth();
+            // It starts a little inside the text's own highlight, which
+            // ends on a rounded pixel, so that no gap shows between them.
+            const qreal x = std::floor(origin.x() + last.naturalTextWidth()) - 2;
             const qreal space = QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
-            painter.fillRect(QRectF(x, origin.y() + last.y(), space, rowHeight()),
+            painter.fillRect(QRectF(x, origin.y() + last.y(), space + 2, rowHeight()),
                              palette().brush(group, QPalette::Highlight));
         }
     }
