@@ -214,23 +214,29 @@ void retype(const QString& text) {
 
 struct Keys {
     double ctrlEnd = 1e9, ctrlHome = 1e9, page = 0, typeEnd = 0, typeMiddle = 0;
+    bool movedAndTyped = true; // each key did what it should
 };
 
 Keys measureKeys(frmNotePad* document) {
     Keys keys;
     focusText(document);
     QWidget* view = textView(document);
+    RichTextBox* box = document->Text1;
+    const int length = box->TextLen();
     for (int run = 0; run < 3; ++run) {
         keys.ctrlEnd = std::min(keys.ctrlEnd,
                                 timeMs([&] { pressKey(view, Qt::Key_End, Qt::ControlModifier); }));
+        keys.movedAndTyped = keys.movedAndTyped && box->SelStart() == length;
         keys.ctrlHome = std::min(
             keys.ctrlHome, timeMs([&] { pressKey(view, Qt::Key_Home, Qt::ControlModifier); }));
+        keys.movedAndTyped = keys.movedAndTyped && box->SelStart() == 0;
     }
     keys.page = timeMs([&] {
                     for (int i = 0; i < PagesDown; ++i)
                         pressKey(view, Qt::Key_PageDown, Qt::NoModifier);
                 }) /
                 PagesDown;
+    keys.movedAndTyped = keys.movedAndTyped && box->SelStart() > 0;
     const auto typing = [&] {
         std::vector<double> times;
         for (int i = 0; i < KeysTyped; ++i)
@@ -244,6 +250,7 @@ Keys measureKeys(frmNotePad* document) {
     document->Text1->setSelStart(document->Text1->TextLen() / 2);
     QApplication::processEvents();
     keys.typeMiddle = typing();
+    keys.movedAndTyped = keys.movedAndTyped && box->TextLen() == length + 2 * KeysTyped;
     return keys;
 }
 
@@ -543,6 +550,8 @@ int main(int argc, char** argv) {
         keys.typeEnd < 2);
     row("  typing in the middle, median of 200 keys", ms(keys.typeMiddle), QStringLiteral("< 2 ms"),
         keys.typeMiddle < 2);
+    row("  the caret went where the keys said, the letters were typed",
+        keys.movedAndTyped ? QStringLiteral("yes") : QStringLiteral("NO"));
     row((QStringLiteral("6 Find Next from the top to the far word%1")
              .arg(runs > 1 ? ", best of 3" : "")),
         ms(search.findMs), QStringLiteral("< 150 ms"), search.findMs < 150);
@@ -554,7 +563,7 @@ int main(int argc, char** argv) {
     row("  replaced / left", QStringLiteral("%1 / %2").arg(search.replaced).arg(search.left));
     row("  one undo step: Ctrl+Z gives back the exact text",
         search.oneStep && search.undoRestored ? QStringLiteral("yes") : QStringLiteral("NO"));
-    row("  that Ctrl+Z", ms(search.undoMs));
+    row("  that Ctrl+Z, to the painted text", ms(search.undoMs));
     row("8 File > Save, unedited, best of 3 after a warm-up", ms(save.saveMs),
         QStringLiteral("<= 2 x cp: %1").arg(times(save.saveMs / save.cpMs)),
         save.saveMs <= 2 * save.cpMs);
