@@ -243,10 +243,7 @@ WindowFigures throughDocumentWindow(const QString& openPath, const QString& type
     SettingsStore::write("Apperance", "ShowLineNumbers", lineNumbers ? "True" : "False");
     platform::ScriptedPrompt prompt; // any question is answered with its default button
     frmMDI mdi;
-    mdi.resize(1000, 800);
-    bench::loadMainWindow(mdi);
-    mdi.show();
-    QApplication::processEvents();
+    bench::showMainWindow(mdi);
     figures.open = timeMs([&] {
         modFileIO::OpenDocumentFile(openPath);
         QApplication::processEvents();

@@ -198,6 +198,7 @@ void focusText(frmNotePad* document) {
         qFatal("a click in the text did not give it the focus");
 }
 
+// Types `text` (letters) key by key into the focused widget.
 void typeText(const QString& text) {
     for (const QChar c : text)
         pressKey(nullptr, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : 0,
@@ -263,17 +264,24 @@ struct Search {
     double undoMs = 1e9;
 };
 
+// Runs a Search menu command of `document` and returns the Find window it
+// opened, with the focus in its Find box.
+frmFind* openFindWindow(frmNotePad* document, void (frmNotePad::*command)()) {
+    (document->*command)();
+    QApplication::processEvents();
+    frmFind* find = frmFind::loaded();
+    if (!find || QApplication::focusWidget() != find->cboFind)
+        qFatal("the Search menu did not put the focus in the Find box");
+    return find;
+}
+
 // Search > Find, the word typed into the Find box, then the Find button, from
 // the top each time.
 void measureFind(frmNotePad* document, int runs, Search& search) {
     RichTextBox* box = document->Text1;
     focusText(document);
     pressKey(nullptr, Qt::Key_Home, Qt::ControlModifier);
-    document->SearchFind();
-    QApplication::processEvents();
-    frmFind* find = frmFind::loaded();
-    if (!find || QApplication::focusWidget() != find->cboFind)
-        qFatal("Search > Find did not put the focus in the Find box");
+    frmFind* find = openFindWindow(document, &frmNotePad::SearchFind);
     typeText(FarWord);
     search.found = true;
     for (int run = 0; run < runs; ++run) {
@@ -297,11 +305,7 @@ int count(const RichTextBox& box, const QString& word) {
 void measureReplaceAll(frmNotePad* document, int runs, Search& search) {
     RichTextBox* box = document->Text1;
     for (int run = 0; run < runs; ++run) {
-        document->SearchReplace();
-        QApplication::processEvents();
-        frmFind* find = frmFind::loaded();
-        if (!find || QApplication::focusWidget() != find->cboFind)
-            qFatal("Search > Replace did not put the focus in the Find box");
+        frmFind* find = openFindWindow(document, &frmNotePad::SearchReplace);
         retype(ReplaceWord);
         click(find->cboReplace->lineEdit());
         if (QApplication::focusWidget() != find->cboReplace)
@@ -409,10 +413,7 @@ int memoryChild(const QString& kind, const QString& path) {
     }
     platform::ScriptedPrompt prompt;
     frmMDI mdi;
-    mdi.resize(1000, 800);
-    bench::loadMainWindow(mdi);
-    mdi.show();
-    QApplication::processEvents();
+    bench::showMainWindow(mdi);
     if (!path.isEmpty())
         ms = openShown(path);
     std::printf("%ld %.1f\n", bench::statusKb("VmHWM:"), ms);
@@ -489,12 +490,10 @@ int main(int argc, char** argv) {
     SettingsStore::write("Apperance", "ShowLineNumbers", "False");
     platform::ScriptedPrompt prompt; // any question is answered with its default button
     frmMDI mdi;
-    mdi.resize(1000, 800);
-    bench::loadMainWindow(mdi);
-    mdi.show();
-    QApplication::processEvents();
+    bench::showMainWindow(mdi);
 
     progress("open through the main window");
+    // The run that measured the memory opened the file too: one run more.
     double openMs = editorOpen.ms > 0 ? editorOpen.ms : 1e9;
     for (int run = 0; run < runs; ++run) {
         openMs = std::min(openMs, openShown(file.path));
@@ -533,8 +532,8 @@ int main(int argc, char** argv) {
     const double bareMb = large ? -1 : bareOpen.peakMb - bareEmpty.peakMb;
     row("  bare QPlainTextEdit: peak over an empty one", mb(bareMb),
         large ? QString() : QStringLiteral("(%1 file)").arg(times(bareMb / fileMb)));
-    row((QStringLiteral("3 open through the main window, to the painted text%1")
-             .arg(runs > 1 ? ", best of 3" : "")),
+    row(QStringLiteral("3 open through the main window, to the painted text, best of %1")
+            .arg(runs + 1),
         ms(openMs), QStringLiteral("<= 5 x floor: %1").arg(times(openMs / floorMs)),
         openMs <= 5 * floorMs);
     const double editorMb = editorOpen.peakMb - editorEmpty.peakMb;
