@@ -3,10 +3,14 @@
 // with real keys, Find Next and Replace All from the Find window, one Undo of
 // the Replace All, and File > Save; beside floors measured in the same run
 // (reading and decoding the file, a bare QPlainTextEdit, `cp`).
-//   large_document_bench [--mb N]   (default 100; 1024 for 1 GB)
+//   large_document_bench [--mb N] [--with-recovery]   (default 100; 1024 for 1 GB)
+// The documents opened here write no recovery copies unless --with-recovery:
+// the copy of a changed document, written in the background, would take a
+// processor from the steps measured.
 // Each memory figure is the peak of a run of this program of its own
 // (--memory-of editor|bare [FILE]), so that the peaks of other steps do not mix.
 #include "BenchSupport.h"
+#include "DocumentRecovery.h"
 #include "ProcessMemory.h"
 #include "UserInput.h"
 
@@ -296,6 +300,15 @@ void measureFind(frmNotePad* document, int runs, Search& search) {
     }
 }
 
+// The whole text's length and hash, so that no second copy of it is kept.
+QByteArray textPrint(const RichTextBox& box) {
+    const QString text = box.Text();
+    const QByteArrayView bytes(reinterpret_cast<const char*>(text.constData()),
+                               text.size() * qsizetype(sizeof(QChar)));
+    return QByteArray::number(text.size()) + ':' +
+           QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
 int count(const RichTextBox& box, const QString& word) {
     return int(TextSearch::all(box.snapshot(), word, Qt::CaseSensitive).size());
 }
@@ -311,7 +324,7 @@ void measureReplaceAll(frmNotePad* document, int runs, Search& search) {
         if (QApplication::focusWidget() != find->cboReplace)
             qFatal("a click in the Replace box did not give it the focus");
         retype(Replacement);
-        const QString before = box->Text();
+        const QByteArray before = textPrint(*box);
         const qsizetype steps = document->history.UndoStack.size();
         search.replaceMs = std::min(search.replaceMs, timeMs([&] {
                                         find->cmdReplaceAll->click();
@@ -323,7 +336,7 @@ void measureReplaceAll(frmNotePad* document, int runs, Search& search) {
         focusText(document);
         search.undoMs = std::min(
             search.undoMs, timeMs([&] { pressKey(nullptr, Qt::Key_Z, Qt::ControlModifier); }));
-        search.undoRestored = search.undoRestored && box->Text() == before;
+        search.undoRestored = search.undoRestored && textPrint(*box) == before;
     }
 }
 
@@ -463,6 +476,7 @@ int main(int argc, char** argv) {
         sizeMb = args.at(at + 1).toLongLong();
     const bool large = sizeMb > 200;
     const int runs = large ? 1 : 3; // of the steps that take seconds at 1 GB
+    const bool withRecovery = args.contains(QStringLiteral("--with-recovery"));
 
     QTemporaryDir dir;
     progress("writing the file");
@@ -491,12 +505,18 @@ int main(int argc, char** argv) {
     platform::ScriptedPrompt prompt; // any question is answered with its default button
     frmMDI mdi;
     bench::showMainWindow(mdi);
+    const auto open = [&](const QString& path) {
+        const double ms = openShown(path);
+        if (!withRecovery)
+            mdi.activeDocument()->recovery->setStore(nullptr);
+        return ms;
+    };
 
     progress("open through the main window");
     // The run that measured the memory opened the file too: one run more.
     double openMs = editorOpen.ms > 0 ? editorOpen.ms : 1e9;
     for (int run = 0; run < runs; ++run) {
-        openMs = std::min(openMs, openShown(file.path));
+        openMs = std::min(openMs, open(file.path));
         if (run + 1 < runs)
             closeDocument(mdi.activeDocument());
     }
@@ -505,7 +525,7 @@ int main(int argc, char** argv) {
     closeDocument(mdi.activeDocument());
 
     progress("Find Next and Replace All");
-    openShown(file.path);
+    open(file.path);
     Search search;
     measureFind(mdi.activeDocument(), runs, search);
     measureReplaceAll(mdi.activeDocument(), runs, search);
@@ -515,7 +535,7 @@ int main(int argc, char** argv) {
     const QString docPath = dir.filePath(QStringLiteral("document.txt"));
     if (!QFile::copy(file.path, docPath))
         qFatal("cannot copy the file");
-    openShown(docPath);
+    open(docPath);
     const Save save = measureSave(mdi.activeDocument(), file, docPath,
                                   dir.filePath(QStringLiteral("copy.txt")), prompt);
     closeDocument(mdi.activeDocument());
@@ -525,6 +545,7 @@ int main(int argc, char** argv) {
         double(file.bytes) / 1e6, fileMb, file.lines, qPrintable(ReplaceWord), ReplaceHits,
         qPrintable(FarWord));
     row(QString(), QStringLiteral("figure"), QStringLiteral("goal"));
+    row("recovery copies of the documents measured", withRecovery ? "on" : "off");
     row("1 floor: QFile::readAll + QString::fromUtf8, best of 3", ms(floorMs));
     row("2 bare QPlainTextEdit: setPlainText + first paint", ms(bareOpen.ms),
         bareOpen.ms < 0 ? QString()
@@ -569,5 +590,7 @@ int main(int argc, char** argv) {
     row("  /bin/cp of the same file, best of 3 after a warm-up", ms(save.cpMs));
     row("  bytes kept", save.bytesKept ? QStringLiteral("yes") : QStringLiteral("NO"));
     row("  questions asked by the saves", QString::number(save.prompts));
+    row("this run's own peak (the steps 3 and 5 to 8 with their checks)",
+        mb(double(bench::statusKb("VmHWM:")) / 1024));
     return 0;
 }
