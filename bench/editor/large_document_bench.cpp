@@ -38,6 +38,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -266,7 +267,17 @@ struct Search {
     int replaced = 0, left = 0;
     bool oneStep = true, undoRestored = true;
     double undoMs = 1e9;
+    double replacePeakMb = 0, undoPeakMb = 0; // resident size each took above what was there
 };
+
+// Runs `step`; raises `peakMb` to the resident megabytes it took at its peak
+// above what was resident before it.
+void notePeak(double& peakMb, const std::function<void()>& step) {
+    const long before = bench::statusKb("VmRSS:");
+    bench::resetPeak();
+    step();
+    peakMb = std::max(peakMb, double(bench::statusKb("VmHWM:") - before) / 1024);
+}
 
 // Runs a Search menu command of `document` and returns the Find window it
 // opened, with the focus in its Find box.
@@ -326,10 +337,12 @@ void measureReplaceAll(frmNotePad* document, int runs, Search& search) {
         retype(Replacement);
         const QByteArray before = textPrint(*box);
         const qsizetype steps = document->history.UndoStack.size();
-        search.replaceMs = std::min(search.replaceMs, timeMs([&] {
-                                        find->cmdReplaceAll->click();
-                                        QApplication::processEvents();
-                                    }));
+        notePeak(search.replacePeakMb, [&] {
+            search.replaceMs = std::min(search.replaceMs, timeMs([&] {
+                                            find->cmdReplaceAll->click();
+                                            QApplication::processEvents();
+                                        }));
+        });
         search.replaced = count(*box, Replacement);
         search.left = count(*box, ReplaceWord);
         search.oneStep = search.oneStep && document->history.UndoStack.size() == steps + 1;
@@ -584,6 +597,8 @@ int main(int argc, char** argv) {
     row("  one undo step: Ctrl+Z gives back the exact text",
         search.oneStep && search.undoRestored ? QStringLiteral("yes") : QStringLiteral("NO"));
     row("  that Ctrl+Z, to the painted text", ms(search.undoMs));
+    row("  memory taken at the peak: Replace All, Ctrl+Z",
+        mb(search.replacePeakMb) + QStringLiteral(", ") + mb(search.undoPeakMb));
     row("8 File > Save, unedited, best of 3 after a warm-up", ms(save.saveMs),
         QStringLiteral("<= 2 x cp: %1").arg(times(save.saveMs / save.cpMs)),
         save.saveMs <= 2 * save.cpMs);
