@@ -347,8 +347,10 @@ void measureReplaceAll(frmNotePad* document, int runs, Search& search) {
         search.left = count(*box, ReplaceWord);
         search.oneStep = search.oneStep && document->history.UndoStack.size() == steps + 1;
         focusText(document);
-        search.undoMs = std::min(
-            search.undoMs, timeMs([&] { pressKey(nullptr, Qt::Key_Z, Qt::ControlModifier); }));
+        notePeak(search.undoPeakMb, [&] {
+            search.undoMs = std::min(
+                search.undoMs, timeMs([&] { pressKey(nullptr, Qt::Key_Z, Qt::ControlModifier); }));
+        });
         search.undoRestored = search.undoRestored && textPrint(*box) == before;
     }
 }
