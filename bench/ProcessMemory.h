@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 // What the benchmarks read of their own process: resident sizes and time.
 namespace bench {
@@ -29,6 +32,23 @@ inline void resetPeak() {
 
 inline double msSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Milliseconds one run of `work` takes.
+inline double timeMs(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return msSince(timer);
+}
+
+// The middle one of `values` (0 for none): per-key figures, where one slow
+// run caused by the machine's other work should not count.
+inline double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 } // namespace bench

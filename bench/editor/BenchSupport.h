@@ -6,6 +6,7 @@
 #include "SettingsStore.h"
 #include "frmMDI.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -29,6 +30,14 @@ inline void loadMainWindow(frmMDI& mdi, const QString& commandLine = QString()) 
     SettingsStore::write(QStringLiteral("StartUp"), QStringLiteral("ShowTip"), QStringLiteral("0"));
     mdi.endProgram = [] {};
     mdi.Form_Load(nullptr, commandLine);
+}
+
+// Loads `mdi` as above, 1000 x 800 pixels, shown and painted.
+inline void showMainWindow(frmMDI& mdi) {
+    mdi.resize(1000, 800);
+    loadMainWindow(mdi);
+    mdi.show();
+    QApplication::processEvents();
 }
 
 // Milliseconds one run of `work` takes: the best of `runs`, the figure least

@@ -3,6 +3,7 @@
 //   editor_bench [--quick]
 #include "BenchSupport.h"
 #include "DocumentRecovery.h"
+#include "ProcessMemory.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "SettingsStore.h"
@@ -29,17 +30,13 @@
 
 namespace {
 
+using bench::median;
+using bench::timeMs;
+
 // Bytes in use on the heap (freed memory that the allocator keeps does not count).
 long heapKb() {
     const struct mallinfo2 info = mallinfo2();
     return long((info.uordblks + info.hblkhd) / 1024);
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -69,13 +66,6 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
     return path;
-}
-
-double timeMs(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 // Reading, decoding and showing the file in a bare QPlainTextEdit or
@@ -253,10 +243,7 @@ WindowFigures throughDocumentWindow(const QString& openPath, const QString& type
     SettingsStore::write("Apperance", "ShowLineNumbers", lineNumbers ? "True" : "False");
     platform::ScriptedPrompt prompt; // any question is answered with its default button
     frmMDI mdi;
-    mdi.resize(1000, 800);
-    bench::loadMainWindow(mdi);
-    mdi.show();
-    QApplication::processEvents();
+    bench::showMainWindow(mdi);
     figures.open = timeMs([&] {
         modFileIO::OpenDocumentFile(openPath);
         QApplication::processEvents();

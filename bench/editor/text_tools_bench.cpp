@@ -153,10 +153,7 @@ int main(int argc, char** argv) {
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
     platform::ScriptedPrompt prompt;
     frmMDI mdi;
-    mdi.resize(1000, 800);
-    bench::loadMainWindow(mdi);
-    mdi.show();
-    QApplication::processEvents();
+    bench::showMainWindow(mdi);
     QTemporaryDir dir;
     sortFigures(dir, quick ? 20000 : 200000);
     gutterFigures(dir, quick ? 40000 : 400000);

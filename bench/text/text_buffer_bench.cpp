@@ -23,6 +23,7 @@
 
 namespace {
 
+using bench::median;
 using bench::msSince;
 using bench::resetPeak;
 using bench::statusKb;
@@ -50,11 +51,6 @@ double bestMs(int runs, const std::function<void()>& work) {
         }
     }
     return best;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // A UTF-8 log-like file of about `bytes` bytes, LF line ends, lines of about

@@ -4,13 +4,12 @@
 //   view_bench [--size MB] [--no-bare]   (default 100 MB; --no-bare skips QPlainTextEdit)
 // Runs on any platform; QT_QPA_PLATFORM=offscreen needs no display.
 #include "ProcessMemory.h"
+#include "UserInput.h"
 
 #include "PlainTextView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -22,16 +21,10 @@
 
 namespace {
 
-using bench::msSince;
+using bench::pressKey;
 using bench::resetPeak;
 using bench::statusKb;
-
-double timeMs(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return msSince(timer);
-}
+using bench::timeMs;
 
 // The best of three runs of `work`, after `reset` before each.
 double bestOfThreeMs(const std::function<void()>& reset, const std::function<void()>& work) {
@@ -42,11 +35,6 @@ double bestOfThreeMs(const std::function<void()>& reset, const std::function<voi
         best = run == 0 ? ms : std::min(best, ms);
     }
     return best;
-}
-
-double medianOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // A UTF-8 text of about `bytes` bytes in LF lines of about 52 characters
@@ -64,16 +52,6 @@ QByteArray makeText(qint64 bytes) {
         text += '\n';
     }
     return text;
-}
-
-// A key press and release sent where a user's go, then the painting it asked for.
-void pressKey(QWidget* view, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view;
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &release);
-    QApplication::processEvents();
 }
 
 void shown(QWidget* widget) {
@@ -100,7 +78,7 @@ double typingMs(QWidget* view, int keys) {
     std::vector<double> times;
     for (int i = 0; i < keys; ++i)
         times.push_back(timeMs([&] { pressKey(view, Qt::Key_X, {}, QStringLiteral("x")); }));
-    return medianOf(times);
+    return bench::median(times);
 }
 
 double pagesMs(QWidget* view, int pages) {
