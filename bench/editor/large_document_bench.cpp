@@ -14,11 +14,11 @@
 #include "ProcessMemory.h"
 #include "UserInput.h"
 
+#include "ContentSearch.h"
 #include "PlainTextView.h"
 #include "RichTextBox.h"
 #include "ScriptedPrompt.h"
 #include "TextContent.h"
-#include "TextSearch.h"
 #include "frmFind.h"
 #include "frmMDI.h"
 #include "frmNotePad.h"
@@ -321,7 +321,7 @@ QByteArray textPrint(const RichTextBox& box) {
 }
 
 int count(const RichTextBox& box, const QString& word) {
-    return int(TextSearch::all(box.snapshot(), word, Qt::CaseSensitive).size());
+    return int(ContentSearch::all(box.snapshot(), word, Qt::CaseSensitive).size());
 }
 
 // Search > Replace, both boxes typed in, Replace All; then a click back in the

@@ -7,6 +7,7 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 #include "TextBuffer.h"
+#include "TextSource.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -1244,10 +1245,16 @@ QByteArray RichTextBox::rtfBytes() const {
 
 QByteArray RichTextBox::encodedText(const TextFileFormat& format) const {
     if (d->isPlain) {
-        QBuffer out;
+        const TextContent& content = d->plain->content();
+        // Room for the file as read and what was typed, so that the bytes
+        // are not copied again and again as they grow.
+        const TextSource* source = content.source();
+        QByteArray bytes;
+        bytes.reserve(qsizetype((source ? source->bytes().size() : 0) + content.length() / 8));
+        QBuffer out(&bytes);
         out.open(QIODevice::WriteOnly);
-        if (d->plain->content().write(out, format))
-            return out.data();
+        if (content.write(out, format))
+            return bytes;
     }
     return format.encode(Text());
 }
