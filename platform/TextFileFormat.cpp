@@ -121,10 +121,25 @@ QString TextFileFormat::lineBreak() const {
     return QStringLiteral("\n");
 }
 
+// `text` with each CR LF written as the one character `lineBreak`, in one pass
+// (QString::replace moves the rest of the text at every break).
+static QString withBreaks(const QString& text, QChar lineBreak) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u"\r\n"); at >= 0; at = text.indexOf(u"\r\n", from)) {
+        out.append(QStringView(text).mid(from, at - from));
+        out.append(lineBreak);
+        from = at + 2;
+    }
+    out.append(QStringView(text).mid(from));
+    return out;
+}
+
 QByteArray TextFileFormat::encode(const QString& logicalText) const {
     QString text = logicalText;
     if (lineEnd != LineEnd::CrLf)
-        text.replace(QStringLiteral("\r\n"), lineBreak());
+        text = withBreaks(logicalText, lineBreak().at(0));
     if (finalBreak && !text.isEmpty() && !endsWithBreak(text))
         text += lineBreak();
     switch (encoding) {
