@@ -1,5 +1,6 @@
 #include "FileSaver.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -24,22 +25,18 @@ Result failed(int error) {
     return result;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
+// Runs `write` on the open file `fd`, which stays open; false with errno on
+// failure. `written` is how many bytes it wrote.
+bool writeAll(int fd, const FileSaver::Writer& write, qint64& written) {
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return false;
+    errno = 0;
+    const bool ok = write(file) && file.flush();
+    written = file.pos();
+    if (!ok && errno == 0)
+        errno = EIO;
+    return ok;
 }
 
 // Opens a new file beside `target` that no one else has, mode 0666 less the
@@ -61,8 +58,8 @@ int createTemporary(const QByteArray& target, QByteArray& name) {
 // Writes a temporary file with the old file's owner, group and mode, then
 // renames it over the target. `fallBack` is set when the way is closed (the
 // folder cannot be written, the owner cannot be kept) rather than broken.
-Result replaceByRename(const QByteArray& target, const struct stat* old, const QByteArray& bytes,
-                       bool& fallBack) {
+Result replaceByRename(const QByteArray& target, const struct stat* old,
+                       const FileSaver::Writer& write, bool& fallBack) {
     fallBack = false;
     QByteArray tempName;
     const int fd = createTemporary(target, tempName);
@@ -77,7 +74,7 @@ Result replaceByRename(const QByteArray& target, const struct stat* old, const Q
     } else if (old && ::fchmod(fd, old->st_mode & 07777) != 0) {
         error = errno;
         fallBack = true;
-    } else if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    } else if (qint64 written = 0; !writeAll(fd, write, written) || ::fsync(fd) != 0) {
         error = errno;
     }
     if (::close(fd) != 0 && error == 0)
@@ -96,15 +93,17 @@ Result replaceByRename(const QByteArray& target, const struct stat* old, const Q
 
 // Rewrites the file in place, reserving the space first where the file system
 // can, so that a full disk leaves the old contents as they were.
-Result rewriteInPlace(const QByteArray& target, const QByteArray& bytes) {
+Result rewriteInPlace(const QByteArray& target, const FileSaver::Writer& write, qint64 size) {
     const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return failed(errno);
     int error = 0;
-    const int reserved = bytes.isEmpty() ? 0 : ::posix_fallocate(fd, 0, off_t(bytes.size()));
+    qint64 written = 0;
+    const int reserved = size <= 0 ? 0 : ::posix_fallocate(fd, 0, off_t(size));
     if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
         error = reserved;
-    else if (!writeAll(fd, bytes) || ::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
+    else if (!writeAll(fd, write, written) || ::ftruncate(fd, off_t(written)) != 0 ||
+             ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
@@ -119,6 +118,11 @@ Result rewriteInPlace(const QByteArray& target, const QByteArray& bytes) {
 } // namespace
 
 FileSaver::Result FileSaver::save(const QString& path, const QByteArray& bytes) {
+    const Writer write = [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); };
+    return save(path, write, bytes.size());
+}
+
+FileSaver::Result FileSaver::save(const QString& path, const Writer& write, qint64 size) {
     // A symbolic link stays a link: its target gets the new contents.
     const QFileInfo info(path);
     const QString resolved = info.isSymLink() && info.exists() ? info.canonicalFilePath() : path;
@@ -129,7 +133,7 @@ FileSaver::Result FileSaver::save(const QString& path, const QByteArray& bytes) 
         if (errno != ENOENT)
             return failed(errno);
         bool fallBack = false;
-        return replaceByRename(target, nullptr, bytes, fallBack);
+        return replaceByRename(target, nullptr, write, fallBack);
     }
     if (!S_ISREG(old.st_mode))
         return failed(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
@@ -138,9 +142,9 @@ FileSaver::Result FileSaver::save(const QString& path, const QByteArray& bytes) 
         return failed(errno);
     if (old.st_nlink == 1) {
         bool fallBack = false;
-        const Result result = replaceByRename(target, &old, bytes, fallBack);
+        const Result result = replaceByRename(target, &old, write, fallBack);
         if (result.ok || !fallBack)
             return result;
     }
-    return rewriteInPlace(target, bytes);
+    return rewriteInPlace(target, write, size);
 }

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+
 // Replaces a file's contents while keeping the file itself: its owner, group
 // and permissions, its other hard links, and a symbolic link pointing at it.
 //
@@ -24,4 +28,9 @@ public:
     };
 
     static Result save(const QString& path, const QByteArray& bytes);
+    // The same with the contents written by `write` straight into the file,
+    // so that a large file is never held in memory whole; `size` is about
+    // how many bytes it writes (the space reserved for writing in place).
+    using Writer = std::function<bool(QIODevice& out)>;
+    static Result save(const QString& path, const Writer& write, qint64 size);
 };

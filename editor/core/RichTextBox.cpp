@@ -1244,19 +1244,30 @@ QByteArray RichTextBox::rtfBytes() const {
 }
 
 QByteArray RichTextBox::encodedText(const TextFileFormat& format) const {
-    if (d->isPlain) {
-        const TextContent& content = d->plain->content();
-        // Room for the file as read and what was typed, so that the bytes
-        // are not copied again and again as they grow.
-        const TextSource* source = content.source();
-        QByteArray bytes;
-        bytes.reserve(qsizetype((source ? source->bytes().size() : 0) + content.length() / 8));
-        QBuffer out(&bytes);
-        out.open(QIODevice::WriteOnly);
-        if (content.write(out, format))
-            return bytes;
-    }
-    return format.encode(Text());
+    if (!d->isPlain)
+        return format.encode(Text());
+    // Room for the whole text at once, so that the bytes are not copied
+    // again and again as they grow.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(textSizeHint()));
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    writeText(out, format);
+    return bytes;
+}
+
+bool RichTextBox::writeText(QIODevice& out, const TextFileFormat& format) const {
+    if (d->isPlain)
+        return d->plain->content().write(out, format);
+    const QByteArray bytes = format.encode(Text());
+    return out.write(bytes) == bytes.size();
+}
+
+qint64 RichTextBox::textSizeHint() const {
+    // The file as read and what was typed since.
+    const TextContent& content = d->textNow();
+    const TextSource* source = content.source();
+    return (source ? source->bytes().size() : 0) + content.length() / 8;
 }
 
 bool RichTextBox::SaveFile(const QString& path, int type, QString* error) const {

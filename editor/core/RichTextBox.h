@@ -162,6 +162,11 @@ public:
     // TextFileFormat::encode gives for Text(). A plain document copies the
     // stretches still as read from its file, without a whole-text copy.
     QByteArray encodedText(const TextFileFormat& format) const;
+    // The same bytes written to `out`, a plain document's a stretch at a
+    // time; false on a write error.
+    bool writeText(QIODevice& out, const TextFileFormat& format) const;
+    // About how many bytes writeText writes.
+    qint64 textSizeHint() const;
     // Writes the text: rtfText (1) as UTF-8 plain text with CR LF breaks,
     // rtfRTF (0) as RTF. Written through a temporary file that replaces the
     // target only when complete. False with `error` on failure.

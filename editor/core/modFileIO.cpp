@@ -135,11 +135,11 @@ bool agreeToUtf8(const QString& path) {
                                 SettingsStore::AppTitle) == platform::MsgAnswer::Ok;
 }
 
-// The bytes a save writes for the document: rich text as RTF unless the name
-// asks for a text file, plain text in the encoding and line ends it was read
-// with. False when the user called the save off.
-bool documentBytes(RichTextBox* box, const QString& path, int& type, TextFileFormat& format,
-                   QByteArray& bytes) {
+// What a save writes for the document: rich text as RTF unless the name asks
+// for a text file, plain text in the encoding and line ends it was read with,
+// written a stretch at a time. False when the user called the save off.
+bool documentWriter(RichTextBox* box, const QString& path, int& type, TextFileFormat& format,
+                    FileSaver::Writer& writer, qint64& size) {
     type = box->fileType();
     format = box->fileFormat();
     if (type == RichTextBox::rtfRTF && path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive)) {
@@ -147,7 +147,9 @@ bool documentBytes(RichTextBox* box, const QString& path, int& type, TextFileFor
         format = TextFileFormat::newDocument();
     }
     if (type == RichTextBox::rtfRTF) {
-        bytes = box->rtfBytes();
+        const QByteArray bytes = box->rtfBytes();
+        writer = [bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); };
+        size = bytes.size();
         return true;
     }
     // Only Windows-1252 can lack a character: the text is looked at for it alone.
@@ -157,7 +159,8 @@ bool documentBytes(RichTextBox* box, const QString& path, int& type, TextFileFor
             return false;
         format.encoding = TextFileFormat::Encoding::Utf8;
     }
-    bytes = box->encodedText(format);
+    writer = [box, format](QIODevice& out) { return box->writeText(out, format); };
+    size = box->textSizeHint();
     return true;
 }
 
@@ -327,13 +330,14 @@ QString SaveFileDialog(const QString& name) {
 bool WriteDocumentFile(DocumentWindow* document, const QString& path) {
     int type = RichTextBox::rtfText;
     TextFileFormat format;
-    QByteArray bytes;
-    if (!documentBytes(document->Text1, path, type, format, bytes))
+    FileSaver::Writer writer;
+    qint64 size = 0;
+    if (!documentWriter(document->Text1, path, type, format, writer, size))
         return false;
     FileSaver::Result saved;
     {
         BusyPointer busy;
-        saved = FileSaver::save(path, bytes);
+        saved = FileSaver::save(path, writer, size);
     }
     if (!saved.ok) {
         platform::messageBox(

@@ -126,6 +126,50 @@ private slots:
         QCOMPARE(read(path), QByteArray("new"));
     }
 
+    // Contents written a piece at a time: all of them land, however far the
+    // size given was off, and a writer that gives up leaves the old file.
+    void writtenAPieceAtATime_data() {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("givesUp");
+        for (const bool hardLink : {false, true}) {
+            const QByteArray how = hardLink ? "in place" : "through a temporary file";
+            QTest::newRow(how + ", size right") << hardLink << qint64(30000) << false;
+            QTest::newRow(how + ", size too large") << hardLink << qint64(90000) << false;
+            QTest::newRow(how + ", size too small") << hardLink << qint64(10) << false;
+            QTest::newRow(how + ", the writer gives up") << hardLink << qint64(30000) << true;
+        }
+    }
+
+    void writtenAPieceAtATime() {
+        QFETCH(bool, hardLink);
+        QFETCH(qint64, size);
+        QFETCH(bool, givesUp);
+        const QString path = write("pieces.txt", QByteArray(50000, 'o'));
+        QFile::remove(dir.filePath("p2.txt"));
+        if (hardLink)
+            QCOMPARE(::link(QFile::encodeName(path), QFile::encodeName(dir.filePath("p2.txt"))), 0);
+        QByteArray expected;
+        const FileSaver::Writer writer = [&](QIODevice& out) {
+            for (int i = 0; i < 3; ++i) {
+                const QByteArray piece(10000, char('a' + i));
+                if (out.write(piece) != piece.size())
+                    return false;
+                expected += piece;
+                if (givesUp)
+                    return false;
+            }
+            return true;
+        };
+        const FileSaver::Result result = FileSaver::save(path, writer, size);
+        QCOMPARE(result.ok, !givesUp);
+        if (givesUp && !hardLink)
+            QCOMPARE(read(path), QByteArray(50000, 'o'));
+        if (!givesUp)
+            QCOMPARE(read(path), expected);
+        QVERIFY(leftovers().isEmpty());
+    }
+
     void fullDiskLeavesTheOldContents_data() {
         QTest::addColumn<bool>("hardLink");
         QTest::newRow("through a temporary file") << false;
