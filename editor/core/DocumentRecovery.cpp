@@ -31,10 +31,12 @@ QByteArray plainBytes(const TextContent& content, TextFileFormat format) {
     if (format.encoding == TextFileFormat::Encoding::Windows1252 &&
         !format.canEncode(content.toString()))
         format.encoding = TextFileFormat::Encoding::Utf8;
-    QBuffer out;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(content.writtenSizeHint()));
+    QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
     content.write(out, format);
-    return out.data();
+    return bytes;
 }
 
 } // namespace

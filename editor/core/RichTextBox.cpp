@@ -7,7 +7,6 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 #include "TextBuffer.h"
-#include "TextSource.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -1264,10 +1263,7 @@ bool RichTextBox::writeText(QIODevice& out, const TextFileFormat& format) const 
 }
 
 qint64 RichTextBox::textSizeHint() const {
-    // The file as read and what was typed since.
-    const TextContent& content = d->textNow();
-    const TextSource* source = content.source();
-    return (source ? source->bytes().size() : 0) + content.length() / 8;
+    return d->textNow().writtenSizeHint();
 }
 
 bool RichTextBox::SaveFile(const QString& path, int type, QString* error) const {

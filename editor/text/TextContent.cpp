@@ -819,6 +819,10 @@ bool TextContent::write(QIODevice& out, const TextFileFormat& format) const {
     return encoder.finish();
 }
 
+qint64 TextContent::writtenSizeHint() const {
+    return m_source->bytes().size() + length() / 8;
+}
+
 const TextSource* TextContent::source() const {
     return m_source.get();
 }

@@ -81,6 +81,9 @@ public:
     // one and the text has none. Stretches still as the file had them are
     // copied from its bytes where the format allows. False on a write error.
     bool write(QIODevice& out, const TextFileFormat& format) const;
+    // About how many bytes write() gives: the file as read and what was
+    // typed since, to reserve room for them at once.
+    qint64 writtenSizeHint() const;
 
     // The file this content was read from, or null for typed text only.
     const TextSource* source() const;
