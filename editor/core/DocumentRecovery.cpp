@@ -4,8 +4,8 @@
 #include "RecoveryStore.h"
 #include "RichTextBox.h"
 
-#include <QBuffer>
 #include <QDateTime>
+#include <QIODevice>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -24,19 +24,14 @@ QThreadPool& recoveryThread() {
     return *pool;
 }
 
-// The bytes Save would write; a text its encoding cannot hold is kept as
+// Writes what Save would write; a text its encoding cannot hold is kept as
 // UTF-8, since Save would ask first.
-QByteArray plainBytes(const TextContent& content, TextFileFormat format) {
+bool writePlain(QIODevice& out, const TextContent& content, TextFileFormat format) {
     // Only Windows-1252 can lack a character: the text is looked at for it alone.
     if (format.encoding == TextFileFormat::Encoding::Windows1252 &&
         !format.canEncode(content.toString()))
         format.encoding = TextFileFormat::Encoding::Utf8;
-    QByteArray bytes;
-    bytes.reserve(qsizetype(content.writtenSizeHint()));
-    QBuffer out(&bytes);
-    out.open(QIODevice::WriteOnly);
-    content.write(out, format);
-    return bytes;
+    return content.write(out, format);
 }
 
 } // namespace
@@ -78,10 +73,11 @@ void DocumentRecovery::writeNow() {
     const TextFileFormat format = box->fileFormat();
     const RecoveryStore* target = store;
     written = true;
-    recoveryThread().start([target, entry, snapshot, format]() mutable {
-        if (!entry.rich)
-            entry.bytes = plainBytes(snapshot, format);
-        target->write(entry);
+    recoveryThread().start([target, entry, snapshot, format] {
+        if (entry.rich)
+            target->write(entry);
+        else
+            target->write(entry, [&](QIODevice& out) { return writePlain(out, snapshot, format); });
     });
 }
 

@@ -20,15 +20,45 @@ QByteArray checksum(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-bool writePrivate(const QString& path, const QByteArray& bytes, QString* error) {
+bool writePrivate(const QString& path, const RecoveryStore::DataWriter& data, QString* error) {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.setPermissions(PrivateFile) &&
-        file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.setPermissions(PrivateFile) && data(file) &&
+        file.commit())
         return true;
     if (error)
         *error = file.errorString();
     return false;
 }
+
+RecoveryStore::DataWriter bytesOf(const QByteArray& bytes) {
+    return [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); };
+}
+
+// Writes through to another device, counting and hashing what passes.
+class HashingWriter : public QIODevice {
+public:
+    explicit HashingWriter(QIODevice& out) : m_out(out), m_hash(QCryptographicHash::Sha256) {
+        open(QIODevice::WriteOnly);
+    }
+    qint64 written() const { return m_written; }
+    QByteArray checksum() const { return m_hash.result().toHex(); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override {
+        const qint64 n = m_out.write(data, length);
+        if (n > 0) {
+            m_hash.addData(QByteArrayView(data, qsizetype(n)));
+            m_written += n;
+        }
+        return n;
+    }
+
+private:
+    QIODevice& m_out;
+    QCryptographicHash m_hash;
+    qint64 m_written = 0;
+};
 
 QString sessionOf(const QString& id) {
     return id.section(QLatin1Char('-'), 0, 0);
@@ -90,15 +120,29 @@ QString RecoveryStore::filePath(const QString& id, const char* suffix) const {
 // The data first, then the header with its checksum: a header always
 // describes whole data, or the entry reads as damaged.
 bool RecoveryStore::write(const Entry& entry, QString* error) const {
+    return write(entry, bytesOf(entry.bytes), error);
+}
+
+bool RecoveryStore::write(const Entry& entry, const DataWriter& data, QString* error) const {
+    qint64 size = 0;
+    QByteArray sum;
+    const DataWriter hashed = [&](QIODevice& out) {
+        HashingWriter writer(out);
+        const bool ok = data(writer);
+        size = writer.written();
+        sum = writer.checksum();
+        return ok;
+    };
+    if (!writePrivate(filePath(entry.id, ".data"), hashed, error))
+        return false;
     QByteArray header;
     header += "path=" + entry.path.toUtf8() + '\n';
     header += "caption=" + entry.caption.toUtf8() + '\n';
     header += "time=" + entry.time.toUTC().toString(Qt::ISODate).toUtf8() + '\n';
     header += QByteArray("kind=") + (entry.rich ? "rtf" : "plain") + '\n';
-    header += "size=" + QByteArray::number(entry.bytes.size()) + '\n';
-    header += "sha256=" + checksum(entry.bytes) + '\n';
-    return writePrivate(filePath(entry.id, ".data"), entry.bytes, error) &&
-           writePrivate(filePath(entry.id, ".header"), header, error);
+    header += "size=" + QByteArray::number(size) + '\n';
+    header += "sha256=" + sum + '\n';
+    return writePrivate(filePath(entry.id, ".header"), bytesOf(header), error);
 }
 
 void RecoveryStore::remove(const QString& id) const {

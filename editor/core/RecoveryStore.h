@@ -5,8 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class QIODevice;
 class QLockFile;
 
 // The recovery files of unsaved documents: for each, the bytes Save would
@@ -51,6 +53,11 @@ public:
     QString idFor(int slot) const;
 
     bool write(const Entry& entry, QString* error = nullptr) const;
+    // The same with the data written by `data` straight into the file (the
+    // entry's bytes are not used), so that a large document is never held
+    // in memory whole.
+    using DataWriter = std::function<bool(QIODevice& out)>;
+    bool write(const Entry& entry, const DataWriter& data, QString* error = nullptr) const;
     void remove(const QString& id) const;
 
     // The entries whose program no longer runs, oldest first; damaged ones

@@ -7,6 +7,7 @@
 #include "frmNotePad.h"
 #include "modFileIO.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -236,6 +237,39 @@ private slots:
         QCOMPARE(found.first().entry.id, QString("deadbeef0000-2"));
         QCOMPARE(found.first().entry.bytes, QByteArray("text"));
         QVERIFY(found.first().problem.isEmpty());
+    }
+
+    // Data written a piece at a time, as a large document's is, reads back
+    // whole with its checksum; a writer that gives up leaves no entry.
+    void writtenAPieceAtATime() {
+        RecoveryStore store(home.filePath("pieces"));
+        QVERIFY(store.start());
+        RecoveryStore::Entry entry;
+        entry.id = store.idFor(3);
+        entry.caption = "Untitled: 3";
+        QByteArray expected;
+        const auto pieces = [&expected](bool givesUp) {
+            return [&expected, givesUp](QIODevice& out) {
+                for (int i = 0; i < 3; ++i) {
+                    const QByteArray piece(70000, char('a' + i));
+                    if (out.write(piece) != piece.size() || (givesUp && i == 1))
+                        return false;
+                    expected += piece;
+                }
+                return true;
+            };
+        };
+        QVERIFY(store.write(entry, pieces(false)));
+        const QString stem = home.filePath("pieces/" + entry.id);
+        QCOMPARE(contents(stem + ".data"), expected);
+        const QByteArray header = contents(stem + ".header");
+        QVERIFY(header.contains("size=210000\n"));
+        QVERIFY(header.contains(
+            "sha256=" + QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex()));
+        entry.id = store.idFor(4);
+        QVERIFY(!store.write(entry, pieces(true)));
+        QVERIFY(!QFile::exists(home.filePath("pieces/" + entry.id + ".data")));
+        QVERIFY(!QFile::exists(home.filePath("pieces/" + entry.id + ".header")));
     }
 };
 
