@@ -127,11 +127,7 @@ void PlainTextView::restore(const TextContent& newContent) {
 
 void PlainTextView::restoreSpan(const TextContent& newContent, qint64 pos, qint64 removed,
                                 qint64 added) {
-    const TextContent before = content();
-    m_undo->record(ViewState{before, m_colors, m_anchor, m_position},
-                   ChangeSpan{pos, removed, added}, ViewUndoStack::Kind::Other, pos + added);
-    m_colors.edited(pos, removed, added);
-    applyContent(newContent, ChangeSpan{pos, removed, added}, pos + added, pos + added);
+    commitEdit(newContent, ChangeSpan{pos, removed, added}, EditKind::Other);
 }
 
 void PlainTextView::applyEdit(qint64 pos, qint64 removed, const QString& text, EditKind kind) {
@@ -144,12 +140,17 @@ void PlainTextView::applyEdit(qint64 pos, qint64 removed, const QString& text, E
     removed = end - pos;
     if (removed == 0 && text.isEmpty())
         return;
-    TextContent after = before.replaced(pos, removed, text);
-    const qint64 added = removed + after.length() - before.length();
-    m_undo->record(ViewState{before, m_colors, m_anchor, m_position},
-                   ChangeSpan{pos, removed, added}, kind, pos + added);
-    m_colors.edited(pos, removed, added);
-    applyContent(after, ChangeSpan{pos, removed, added}, pos + added, pos + added);
+    const TextContent after = before.replaced(pos, removed, text);
+    commitEdit(after, ChangeSpan{pos, removed, removed + after.length() - before.length()}, kind);
+}
+
+// Records the step, moves the colours and shows `after`, the caret after
+// the span.
+void PlainTextView::commitEdit(const TextContent& after, const ChangeSpan& change, EditKind kind) {
+    const qint64 end = change.pos + change.added;
+    m_undo->record(ViewState{content(), m_colors, m_anchor, m_position}, change, kind, end);
+    m_colors.edited(change.pos, change.removed, change.added);
+    applyContent(after, change, end, end);
 }
 
 void PlainTextView::applyContent(const TextContent& newContent, const ChangeSpan& change,

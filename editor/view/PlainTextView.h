@@ -196,6 +196,7 @@ private:
 
     // Editing core.
     void applyEdit(qint64 pos, qint64 removed, const QString& text, EditKind kind);
+    void commitEdit(const TextContent& after, const ChangeSpan& change, EditKind kind);
     // Makes `content` the text, `change` away from the current one, with the
     // caret and anchor placed after it; repaints and tells of both.
     void applyContent(const TextContent& content, const ChangeSpan& change, qint64 anchor,

@@ -20,6 +20,14 @@ inline void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
 }
 
+// Shows the box with the focus in it, as a user finds it; true once shown.
+inline bool showFocused(RichTextBox& box) {
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    return QTest::qWaitForWindowExposed(&box);
+}
+
 // Records the box's changes in `history` as a document window does.
 inline void recordChanges(RichTextBox& box, UndoHistory& history) {
     QObject::connect(&box, &RichTextBox::Change, &box, [&box, &history] {

@@ -669,10 +669,7 @@ void tst_RichTextBox::undoGivesBackFormats_data() {
 void tst_RichTextBox::undoGivesBackFormats() {
     QFETCH(BoxChange, change);
     RichTextBox box;
-    box.show();
-    box.activateWindow();
-    box.setFocus();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(showFocused(box));
     QVERIFY(box.LoadFile(VANTU_TEST_DATA "/rtf/words.rtf"));
     UndoHistory history;
     recordChanges(box, history);

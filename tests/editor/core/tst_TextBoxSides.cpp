@@ -38,6 +38,14 @@ bool showsRichDocument(const RichTextBox& box) {
     return box.findChild<QPlainTextEdit*>() && !box.findChild<PlainTextView*>();
 }
 
+// Shows `box` 200 pixels wide, wrapping at its width.
+bool showNarrowWrapping(RichTextBox& box) {
+    box.resize(200, 300);
+    box.setRightMargin(0);
+    box.show();
+    return QTest::qWaitForWindowExposed(&box);
+}
+
 const QByteArray RedRtf = "{\\rtf1{\\colortbl;\\red200\\green0\\blue0;}\\cf1 red\\cf0 }";
 
 } // namespace
@@ -271,10 +279,7 @@ void tst_TextBoxSides::plainUndoGivesBackColours_data() {
 void tst_TextBoxSides::plainUndoGivesBackColours() {
     QFETCH(BoxChange, change);
     RichTextBox box;
-    box.show();
-    box.activateWindow();
-    box.setFocus();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(showFocused(box));
     UndoHistory history;
     recordChanges(box, history);
     box.setText("two and\r\ntwo blue words");
@@ -329,10 +334,7 @@ void tst_TextBoxSides::wrappedRowsAreCountedOnce() {
     for (int i = 0; i < 5000; ++i)
         text += QStringLiteral("line %1 with some words to wrap at the edge of the box\r\n").arg(i);
     RichTextBox box;
-    box.resize(200, 300);
-    box.setRightMargin(0);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(showNarrowWrapping(box));
     box.setText(text);
     const auto* view = box.findChild<PlainTextView*>();
     // Rows estimated at first are counted exactly while the box is idle,
@@ -363,10 +365,7 @@ void tst_TextBoxSides::farRowsFoundBeforeCountedExactly() {
                                "a narrow box, %1 again\r\n")
                     .arg(i);
     RichTextBox box;
-    box.resize(200, 300);
-    box.setRightMargin(0);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(showNarrowWrapping(box));
     box.setText(text);
     const auto* view = box.findChild<PlainTextView*>();
     const qint64 layouts = view->layoutsMade();
