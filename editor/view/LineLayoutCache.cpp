@@ -99,6 +99,8 @@ void LineLayoutCache::countRows(const TextContent& content, qint64 first, qint64
     if (m_wrapWidth <= 0)
         return;
     sizeRowCounts(content);
+    if (m_rowCounts.unknown() == 0)
+        return; // every line counted: nothing to look for
     last = std::min(last, content.lineCount());
     QString window;
     for (qint64 line = m_rowCounts.nextUnknown(first); line < last;
@@ -141,9 +143,9 @@ qint64 LineLayoutCache::skipRows(const TextContent& content, qint64 line, qint64
         return line;
     const qint64 lastLine = content.lineCount() - 1;
     countRows(content, line, lastLine);
-    for (; line < lastLine && line != m_preeditLine && rows >= m_rowCounts.at(line); ++line)
-        rows -= m_rowCounts.at(line);
-    return line;
+    // A line being composed is not counted: the skip stops there.
+    const qint64 end = m_preeditLine >= line ? std::min(m_preeditLine, lastLine) : lastLine;
+    return m_rowCounts.skip(line, rows, end);
 }
 
 qint64 LineLayoutCache::totalRows(const TextContent& content) {

@@ -7,6 +7,7 @@
 #include "TextContent.h"
 #include "ViewUndoStack.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 // Runs written as "start+length" items, colours left out (all red).
@@ -30,6 +31,7 @@ private slots:
     void caretRules_data();
     void caretRules();
     void rowCountsKeepTheirSum();
+    void rowCountsSumAndSkipAsLineByLine();
     void wrappedRowsCountedAsLaidOut_data();
     void wrappedRowsCountedAsLaidOut();
     void shortLinesCountedWithoutLayout();
@@ -235,6 +237,50 @@ void tst_ViewParts::rowCountsKeepTheirSum() {
     QCOMPARE(counts.countedRows(), qint64(4));
     QCOMPARE(counts.nextUnknown(0), qint64(0));
     QCOMPARE(counts.nextEstimated(0), qint64(5));
+}
+
+// Sums over ranges and skips over rows agree with adding line by line,
+// through counts, estimates and edits that move lines across the blocks.
+void tst_ViewParts::rowCountsSumAndSkipAsLineByLine() {
+    QRandomGenerator random(11);
+    RowCounts counts;
+    std::vector<int> model(20000, 0);
+    counts.reset(qint64(model.size()));
+    const auto lineByLine = [&model](qint64 first, qint64 last) {
+        qint64 rows = 0;
+        for (qint64 line = first; line < last; ++line)
+            rows += model[size_t(line)];
+        return rows;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const qint64 lines = qint64(model.size());
+        const qint64 line = random.bounded(lines);
+        const int action = random.bounded(10);
+        if (action < 5) {
+            const int rows = 1 + random.bounded(4);
+            model[size_t(line)] = rows;
+            action < 3 ? counts.set(line, rows) : counts.estimate(line, rows);
+        } else if (action < 6) {
+            const qint64 last = std::min(lines - 1, line + random.bounded(3));
+            const qint64 delta = random.bounded(-1, 300);
+            model.erase(model.begin() + line, model.begin() + last + 1);
+            model.insert(model.begin() + line, size_t(last - line + 1 + delta), 0);
+            counts.replaceLines(line, last, delta);
+        } else {
+            const qint64 a = random.bounded(lines + 1), b = random.bounded(lines + 1);
+            QCOMPARE(counts.rowsIn(std::min(a, b), std::max(a, b)),
+                     lineByLine(std::min(a, b), std::max(a, b)));
+            const qint64 end = std::max(a, b);
+            qint64 rows = random.bounded(lineByLine(0, lines) + 2);
+            qint64 expectedRows = rows, expectedLine = std::min(a, b);
+            while (expectedLine < end && expectedRows >= model[size_t(expectedLine)])
+                expectedRows -= model[size_t(expectedLine++)];
+            QCOMPARE(counts.skip(std::min(a, b), rows, end), expectedLine);
+            QCOMPARE(rows, expectedRows);
+        }
+        QCOMPARE(counts.lines(), qint64(model.size()));
+    }
+    QCOMPARE(counts.countedRows(), lineByLine(0, qint64(model.size())));
 }
 
 // Counting many lines at once, with or without layouts, gives the rows that
